@@ -1,0 +1,41 @@
+# The framework's modules are INTERFACE libraries whose sources compile into every
+# target that links them. They are compiled once here, into one static library that
+# exports their include directories and definitions; every program and test links it.
+
+set(ZRV51_JUCE_MODULES juce::juce_core juce::juce_events juce::juce_data_structures)
+if(NOT ZRV51_DEVICELINK_ONLY)
+    list(APPEND ZRV51_JUCE_MODULES
+        juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra)
+endif()
+
+add_library(juce_deps STATIC)
+target_link_libraries(juce_deps
+    PRIVATE
+        ${ZRV51_JUCE_MODULES}
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::pkgconfig_JUCE_CURL_LINUX_DEPS
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+
+target_compile_definitions(juce_deps
+    PUBLIC
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_USE_CURL=1
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_APPLICATION_NAME_STRING="ZRV51 Noise Cancellation Tool"
+        JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
+
+# Export what the modules' interface gave this library to everyone who links it.
+target_include_directories(juce_deps INTERFACE
+    $<TARGET_PROPERTY:juce_deps,INCLUDE_DIRECTORIES>)
+target_compile_definitions(juce_deps INTERFACE
+    $<TARGET_PROPERTY:juce_deps,COMPILE_DEFINITIONS>)
+set_target_properties(juce_deps PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Warnings for the project's own code (never -Werror on the framework).
+add_library(zrv51_warnings INTERFACE)
+target_compile_options(zrv51_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
+
+#if ZRV51_TEST_GUI
+ #include <juce_gui_basics/juce_gui_basics.h>
+ #include <X11/Xlib.h>
+
+// Under a bare X server (no window manager) some of the framework's property queries
+// fail with BadAtom/BadWindow, and Xlib's default handler exits the process. A test
+// has no use for that: note nothing and carry on.
+static int ignoreXError (Display*, XErrorEvent*) { return 0; }
+#endif
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+
+   #if ZRV51_TEST_GUI
+    XSetErrorHandler (ignoreXError);
+    juce::ScopedJuceInitialiser_GUI gui;
+   #else
+    // Message-thread work (timers, callAsync) needs the message manager even without a window.
+    juce::MessageManager::getInstance();
+   #endif
+
+    const auto result = RUN_ALL_TESTS();
+
+   #if ! ZRV51_TEST_GUI
+    juce::MessageManager::deleteInstance();
+    juce::DeletedAtShutdown::deleteAll();
+   #endif
+    return result;
+}
