@@ -4,6 +4,9 @@
 # main that starts the framework's message loop support and tolerates a bare X server
 # without a window manager; they run on the display scripts/test provides.
 function(zrv51_add_gtest)
+    if(ZRV51_FUZZ)
+        return()
+    endif()
     cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     if(T_GUI)
@@ -20,4 +23,28 @@ function(zrv51_add_gtest)
     if(T_LABELS)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()
+endfunction()
+
+# zrv51_add_fuzzer (NAME <name> SOURCES <files...> LIBS <targets...> [SECONDS <s>] [ARGS <args...>])
+#
+# A libFuzzer target (LLVMFuzzerTestOneInput). Built only in the fuzz build, where a
+# bounded run of it (SECONDS, default 20) is a CTest test; elsewhere it is skipped.
+if(ZRV51_FUZZ)
+    add_custom_target(fuzzers)
+endif()
+
+function(zrv51_add_fuzzer)
+    if(NOT ZRV51_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS;ARGS" ${ARGN})
+    if(NOT F_SECONDS)
+        set(F_SECONDS 20)
+    endif()
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers ${F_NAME})
+    add_test(NAME ${F_NAME} COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -timeout=10 ${F_ARGS})
+    set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 300)
 endfunction()
