@@ -22,7 +22,7 @@ void NoiseControlApplication::initialise (const juce::String&)
 {
     prepareUpdaterFolder (getUpdaterFolder());
 
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName ("SimHei");
+    setDefaultSansSerifTypeface();
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setOpaque (false);
@@ -44,6 +44,18 @@ void NoiseControlApplication::systemRequestedQuit()
 }
 
 //==============================================================================
+void NoiseControlApplication::setDefaultSansSerifTypeface()
+{
+    // A typeface name with no font behind it makes every text in the default font draw as
+    // nothing, so "SimHei" becomes the default only where it is installed (it comes with
+    // Windows; most Linux systems lack it and keep the framework's own default).
+    if (juce::Font::findAllTypefaceNames().contains (defaultSansSerifTypefaceName))
+        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (defaultSansSerifTypefaceName);
+    else
+        juce::Logger::writeToLog ("The typeface " + juce::String (defaultSansSerifTypefaceName)
+                                    + " is not installed: the default sans-serif typeface stays as it is");
+}
+
 juce::File NoiseControlApplication::getUpdaterFolder()
 {
     return platform::executableFolder().getChildFile ("ZRV51");

@@ -39,6 +39,13 @@ public:
     /** The main window, or null before initialise and after shutdown. */
     MainWindow* getMainWindow() const noexcept       { return mainWindow.get(); }
 
+    /** The default sans-serif typeface the program asks for. */
+    static constexpr const char* defaultSansSerifTypefaceName = "SimHei";
+
+    /** Makes defaultSansSerifTypefaceName the default look-and-feel's sans-serif typeface
+        when that font is installed; otherwise the default stays (and a log line says so). */
+    static void setDefaultSansSerifTypeface();
+
     /** The updater folder: "ZRV51" next to the running executable. */
     static juce::File getUpdaterFolder();
 

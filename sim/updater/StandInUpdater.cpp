@@ -4,9 +4,10 @@
     argument and writes the progress file that the update panel follows, the way the real
     updater does: a percentage line at a time, then "success 1" (or "success -1").
 
-    The progress file is "RV51/RV51_bin.txt" in the roaming application-data folder
-    (~/.config, or $XDG_CONFIG_HOME). Environment settings, so that every path of the
-    update panel can be tested:
+    The progress file is "RV51/RV51_bin.txt" in the roaming application-data folder, the
+    one the program itself uses (platform::roamingAppDataFolder: ~/.config under the home
+    folder on Linux). Environment settings, so that every path of the update panel can be
+    tested:
 
       ZRV51_UPDATER_MODE         success (default): 0 % to 100 %, then "success 1"
                                  fail: up to ZRV51_UPDATER_FAIL_AT %, then "success -1"
@@ -91,7 +92,7 @@ int main (int argc, char** argv)
         for (int i = 1; i < argc; ++i)
             args.add (juce::String::fromUTF8 (argv[i]));
 
-        juce::File (argsFile).replaceWithText (args.joinIntoString ("\n") + "\n");
+        juce::File (argsFile).replaceWithText (args.joinIntoString ("\n") + "\n", false, false, "\n");
     }
 
     const auto modeName = setting ("ZRV51_UPDATER_MODE", "success").toLowerCase();
