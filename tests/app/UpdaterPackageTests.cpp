@@ -88,8 +88,10 @@ TEST (UpdaterPackage, StartUpRewritesTheUpdaterAndLeavesOtherFilesAlone)
 
         for (auto& [path, content] : c.before)
         {
-            if (path != "pack" && path != "pack/RV51.exe")
-                EXPECT_EQ (updaterFolder.getChildFile (path).loadFileAsString(), content) << path;
+            if (path == "pack" || path == "pack/RV51.exe")
+                continue;
+
+            EXPECT_EQ (updaterFolder.getChildFile (path).loadFileAsString(), content) << path;
         }
     }
 }
