@@ -1,0 +1,37 @@
+#include "layout/items/LayoutItems.h"
+
+#include "layout/engine/StandardItemTypes.h"
+#include "layout/engine/StandardLookAndFeels.h"
+#include "layout/engine/Vocabulary.h"
+#include "layout/items/CustomProgressLookAndFeel.h"
+#include "layout/items/CustomSliderLookAndFeel.h"
+#include "layout/items/ImageButtonItem.h"
+#include "layout/items/LabelItem.h"
+#include "layout/items/ProgressBarItem.h"
+#include "layout/items/SliderItem.h"
+
+namespace tavrin
+{
+
+namespace
+{
+    template <typename LookType>
+    LookAndFeelMaker makerOf()
+    {
+        return [] { return std::make_unique<LookType>(); };
+    }
+}
+
+void installLayoutItems()
+{
+    setStandardItemFactory (IDs::slider.toString(),      &SliderItem::create);
+    setStandardItemFactory (IDs::label.toString(),       &LabelItem::create);
+    setStandardItemFactory (IDs::imageButton.toString(), &ImageButtonItem::create);
+    setStandardItemFactory (IDs::progressBar.toString(), &ProgressBarItem::create);
+
+    setStandardLookAndFeelMaker ("CustomSliderLookAndFeel",             makerOf<CustomSliderLookAndFeel>());
+    setStandardLookAndFeelMaker ("CustomSliderLookAndFeel_NoForeImage", makerOf<CustomSliderLookAndFeel_NoForeImage>());
+    setStandardLookAndFeelMaker ("CustomProgressLookAndFeel",           makerOf<CustomProgressLookAndFeel>());
+}
+
+} // namespace tavrin
