@@ -25,6 +25,34 @@ int AutoOrientationSlider::getFilmStripFrameIndex()
     return juce::roundToInt (proportion * (filmStripFrames - 1));
 }
 
+void AutoOrientationSlider::setTextBoxFont (const juce::Font& font)
+{
+    textBoxFont = font;
+    applyTextBoxFont();
+}
+
+juce::Label* AutoOrientationSlider::getTextBox() const
+{
+    // The framework's slider keeps its text box as its first child.
+    if (getTextBoxPosition() == NoTextBox)
+        return nullptr;
+
+    return dynamic_cast<juce::Label*> (getChildComponent (0));
+}
+
+void AutoOrientationSlider::applyTextBoxFont()
+{
+    if (textBoxFont.has_value())
+        if (auto* textBox = getTextBox())
+            textBox->setFont (*textBoxFont);
+}
+
+void AutoOrientationSlider::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    applyTextBoxFont();
+}
+
 void AutoOrientationSlider::paint (juce::Graphics& g)
 {
     if (filmStrip.isNull() || filmStripFrames == 0)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace tavrin
 {
 
@@ -45,15 +47,26 @@ public:
     /** The frame of the film strip that the current value shows. */
     int getFilmStripFrameIndex();
 
+    /** Sets the font of the text box. The slider makes a new text box whenever its style
+        or look changes; each new one gets this font too. */
+    void setTextBoxFont (const juce::Font& font);
+
+    /** The text box, or null when the slider has none. */
+    juce::Label* getTextBox() const;
+
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
+    void lookAndFeelChanged() override;
 
 private:
+    void applyTextBoxFont();
+
     bool autoOrientation = true;
     juce::Image filmStrip;
     int filmStripFrames = 0;
     bool filmStripHorizontal = false;
+    std::optional<juce::Font> textBoxFont;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoOrientationSlider)
 };

@@ -98,9 +98,8 @@ void SliderItem::applyProperties()
 
     applyImagesToLook();
 
-    if (slider.getTextBoxPosition() != juce::Slider::NoTextBox)
-        if (auto* textBox = dynamic_cast<juce::Label*> (slider.getChildComponent (0)))
-            textBox->setFont (fontOfItemSize (*this));
+    if (slider.getTextBox() != nullptr)
+        slider.setTextBoxFont (fontOfItemSize (*this));
 }
 
 void SliderItem::applyStyle()
