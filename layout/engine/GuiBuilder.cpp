@@ -136,8 +136,8 @@ void GuiBuilder::reconfigureTree()
 {
     // Configuring the item tree again and laying it out to its parent is the work of the
     // tree's root item, which hooks in here; observers hear of every reconfiguration.
-    if (onTreeReconfigured != nullptr)
-        onTreeReconfigured();
+    if (onStyleStateChanged != nullptr)
+        onStyleStateChanged();
 }
 
 } // namespace tavrin
