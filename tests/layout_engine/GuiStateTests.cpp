@@ -72,6 +72,8 @@ TEST (LayoutLoading, TextThatIsNoDocumentLeavesTheTreeAsItWas)
     {
         nullptr, "", "   ", "not xml at all", "<layout><View></layout>", "<layout><View id=\"a\"/>",
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<!-- only a comment -->",
+        "<layout text=\"\xd7\"/>", "<layout text=\"\xe5\x8f\"/>", "<layout>\x80</layout>",   // not UTF-8
+        "<layout>x<?pi?>y</layout>",   // the framework's parser would never return
     };
 
     for (const auto* text : failures)

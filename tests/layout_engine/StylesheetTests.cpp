@@ -272,7 +272,7 @@ TEST (MediaClasses, OnlyResizesAcrossALimitReconfigure)
 {
     test::Engine engine (mediaText);
     int reconfigurations = 0;
-    engine.builder->onTreeReconfigured = [&] { ++reconfigurations; };
+    engine.builder->onStyleStateChanged = [&] { ++reconfigurations; };
 
     // The widths cross "narrow" (below 400) and "wide" (from 600), the heights "tall"
     // (100 to 300). The first size leaves the range worked out at 0 x 0 of construction.
@@ -317,7 +317,7 @@ TEST (ActiveClasses, ChangesReconfigureOnceAndAsynchronously)
     const auto label = engine.find (IDs::label);
 
     int reconfigurations = 0;
-    engine.builder->onTreeReconfigured = [&] { ++reconfigurations; };
+    engine.builder->onStyleStateChanged = [&] { ++reconfigurations; };
 
     // Bound to a path nobody has written: void reads false, so the class is off.
     EXPECT_TRUE (stylesheet.resolveProperty (IDs::backgroundColor, label).isVoid());
