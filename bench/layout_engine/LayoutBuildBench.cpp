@@ -164,6 +164,16 @@ constexpr int panelWidth = 1600;
 constexpr int panelHeight = 1200;
 
 //==============================================================================
+// The time per element shows the growth: flat across sizes means linear.
+void reportSize (benchmark::State& state, const Shape& shape)
+{
+    state.SetComplexityN (shape.size());
+    state.counters["elements"] = shape.size();
+    state.counters["perElement"] = benchmark::Counter ((double) shape.size(),
+                                                       benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
+}
+
 void buildWithBuilder (benchmark::State& state, const Shape& shape)
 {
     const auto document = makeDocument (shape);
@@ -190,11 +200,7 @@ void buildWithBuilder (benchmark::State& state, const Shape& shape)
         state.ResumeTiming();
     }
 
-    state.SetComplexityN (shape.size());
-    state.counters["elements"] = shape.size();
-    state.counters["perElement"] = benchmark::Counter ((double) shape.size(),
-                                                       benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    reportSize (state, shape);
 }
 
 void buildByHand (benchmark::State& state, const Shape& shape)
@@ -211,11 +217,7 @@ void buildByHand (benchmark::State& state, const Shape& shape)
         state.ResumeTiming();
     }
 
-    state.SetComplexityN (shape.size());
-    state.counters["elements"] = shape.size();
-    state.counters["perElement"] = benchmark::Counter ((double) shape.size(),
-                                                       benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    reportSize (state, shape);
 }
 
 // A resize of a built layout: the layout pass alone.
@@ -238,7 +240,7 @@ void relayoutWithBuilder (benchmark::State& state, const Shape& shape)
         builder.layoutToParent();
     }
 
-    state.SetComplexityN (shape.size());
+    reportSize (state, shape);
 }
 
 void relayoutByHand (benchmark::State& state, const Shape& shape)
@@ -252,7 +254,7 @@ void relayoutByHand (benchmark::State& state, const Shape& shape)
     for (auto _ : state)
         root->setSize (panelWidth - (++step & 1) * 100, panelHeight);
 
-    state.SetComplexityN (shape.size());
+    reportSize (state, shape);
 }
 
 void BM_FlexTree_Builder (benchmark::State& s)    { buildWithBuilder (s, makeFlexTree ((int) s.range (0))); }

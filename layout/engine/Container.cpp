@@ -167,28 +167,9 @@ void Container::applyProperties()
     setTitle (getProperty (IDs::title).toString());
 
     const auto display = getProperty (IDs::display).toString();
-    const auto newMode = display == Values::contents ? contents
-                       : display == Values::tabbed ? tabbed
-                                               : flexbox;
-    const auto wasTabbed = layoutMode == tabbed;
-    layoutMode = newMode;
-
-    if (layoutMode == tabbed)
-    {
-        updateTabbedButtons();
-    }
-    else
-    {
-        dropTabBar();
-
-        // Pages hidden by the tabs come back; otherwise each child keeps the visibility
-        // its own binding gave it.
-        if (wasTabbed)
-            for (auto& child : children)
-                child->setVisible (true);
-    }
-
-    layoutChildren();
+    setLayoutMode (display == Values::contents ? contents
+                 : display == Values::tabbed   ? tabbed
+                                               : flexbox);
 
     if (const auto rate = getProperty (IDs::repaintHz).toString(); rate.isNotEmpty())
     {
@@ -276,6 +257,8 @@ void Container::setLayoutMode (int mode)
     {
         dropTabBar();
 
+        // Pages hidden by the tabs come back; otherwise each child keeps the visibility
+        // its own binding gave it.
         if (wasTabbed)
             for (auto& child : children)
                 child->setVisible (true);

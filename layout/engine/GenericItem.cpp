@@ -117,8 +117,7 @@ void GenericItem::applySliderProperties (juce::Slider& slider)
     if (const auto path = configNode.getProperty (IDs::value).toString(); path.isNotEmpty())
         slider.getValueObject().referTo (getGuiState().valueForPropertyPath (path));
 
-    if (auto action = findTrigger (IDs::onValueChange))
-        slider.onValueChange = std::move (action);
+    copyTrigger (IDs::onValueChange, slider.onValueChange);
 }
 
 void GenericItem::applyLabelProperties (juce::Label& label)
@@ -138,8 +137,7 @@ void GenericItem::applyButtonProperties (juce::Button& button)
     if (const auto text = getProperty (IDs::text); ! text.isVoid())
         button.setButtonText (text.toString());
 
-    if (auto action = findTrigger (IDs::onClick))
-        button.onClick = std::move (action);
+    copyTrigger (IDs::onClick, button.onClick);
 
     if (auto* imageButton = dynamic_cast<juce::ImageButton*> (&button))
         imageButton->setImages (false, true, false,
@@ -153,16 +151,13 @@ juce::Image GenericItem::loadImage (const juce::Identifier& property) const
     return loadEmbeddedImage (getProperty (property).toString());
 }
 
-std::function<void()> GenericItem::findTrigger (const juce::Identifier& property) const
+void GenericItem::copyTrigger (const juce::Identifier& property, std::function<void()>& callback) const
 {
     const auto name = getProperty (property).toString();
 
-    if (name.isEmpty())
-        return {};
-
-    // An unregistered name still replaces the callback: clicking runs nothing.
-    auto action = getGuiState().findTriggerAction (juce::Identifier (name));
-    return action != nullptr ? action : [] {};
+    // No name leaves the callback alone; a name nobody registered empties it.
+    if (name.isNotEmpty())
+        callback = getGuiState().findTriggerAction (juce::Identifier (name));
 }
 
 } // namespace tavrin

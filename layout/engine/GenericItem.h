@@ -36,7 +36,7 @@ private:
     void applyLabelProperties (juce::Label&);
     void applyButtonProperties (juce::Button&);
     juce::Image loadImage (const juce::Identifier& property) const;
-    std::function<void()> findTrigger (const juce::Identifier& property) const;
+    void copyTrigger (const juce::Identifier& property, std::function<void()>& callback) const;
 
     double progress = 0.0;
     std::unique_ptr<juce::Component> widget;

@@ -436,17 +436,24 @@ void GuiBuilder::refreshColours()
 
 void GuiBuilder::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    reconfigureTree();
-    layoutToParent();
+    if (rootItem != nullptr)
+    {
+        rootItem->configureItem();
+        layoutToParent();
+    }
+
+    if (onStyleStateChanged != nullptr)
+        onStyleStateChanged();
 }
 
 void GuiBuilder::reconfigureTree()
 {
+    // A media limit was crossed while laying out: the layout that follows fits the tree.
     if (rootItem != nullptr)
         rootItem->configureItem();
 
-    if (onTreeReconfigured != nullptr)
-        onTreeReconfigured();
+    if (onStyleStateChanged != nullptr)
+        onStyleStateChanged();
 }
 
 } // namespace tavrin

@@ -230,9 +230,11 @@ public:
         size the layout is built at, not at 0 x 0. */
     void setLayoutSize (int width, int height);
 
-    /** Called after each configuration of the whole tree that the builder starts by
-        itself: a media limit crossed, a style class's "active" value changed. */
-    std::function<void()> onTreeReconfigured;
+    /** Called after each change of the style in force that makes the builder configure
+        the item tree again: a media limit crossed, a style class's "active" value
+        changed. It is called whether or not a tree has been built yet, after the tree
+        (when there is one) has been configured and laid out again. */
+    std::function<void()> onStyleStateChanged;
 
     //==============================================================================
     GuiState& getGuiState() override                     { return guiState; }

@@ -82,7 +82,7 @@ public:
     void setGuiTree (const juce::ValueTree& newTree);
 
     /** Makes a layout text (zero-terminated UTF-8, or null) the GUI tree. A text that is
-        not well-formed XML, or holds no element, leaves the tree as it was. */
+        not UTF-8 or not well-formed XML, or holds no element, leaves the tree as it was. */
     void loadGuiXml (const char* utf8Text);
 
     juce::ValueTree getStateTree() const                { return stateTree; }

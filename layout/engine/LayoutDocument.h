@@ -18,7 +18,8 @@ namespace tavrin
 {
 
 /** The tree of a layout text (zero-terminated UTF-8; null reads as empty), or an
-    invalid tree when the text is not well-formed XML or holds no element. */
+    invalid tree when the text is not UTF-8, not well-formed XML or holds no element.
+    Processing instructions are allowed only before the root element. */
 juce::ValueTree parseLayoutText (const char* utf8Text);
 
 /** The tree of a parsed XML element: element names become node types, every attribute

@@ -21,7 +21,7 @@ namespace tavrin::test
 /** A stored layout file of the program's resources folder, as text. */
 inline juce::String readStoredLayout (const juce::String& fileName)
 {
-    return juce::File (ZRV51_SOURCE_DIR).getChildFile ("resources").getChildFile (fileName).loadFileAsString();
+    return juce::File (ZRV51_SOURCE_DIR).getChildFile ("resources/layouts").getChildFile (fileName).loadFileAsString();
 }
 
 //==============================================================================

@@ -257,6 +257,21 @@ TEST (Builder, StyleClassChangesReconfigureTheTree)
     EXPECT_EQ (panel.itemBounds ("a").getWidth(), 200);
 }
 
+TEST (Builder, EditsOfAStyleClassReachTheItemsThatNameIt)
+{
+    BuiltPanel panel ("<layout><Styles><Style><Classes><warn background-color=\"ffff0000\"/></Classes></Style></Styles>"
+                      "<View><Label id=\"a\" class=\"big warn\"/><Label id=\"b\"/></View></layout>", 200, 50);
+    auto* a = panel.builder.findItemById ("a");
+    auto* b = panel.builder.findItemById ("b");
+    EXPECT_EQ (a->getDecoration().getBackgroundColour(), juce::Colour (0xffff0000));
+
+    auto warn = panel.builder.getStylesheet().getCurrentStyle().getChildWithName (IDs::classes).getChildWithName ("warn");
+    warn.setProperty (IDs::backgroundColor, "ff0000ff", nullptr);
+
+    EXPECT_EQ (a->getDecoration().getBackgroundColour(), juce::Colour (0xff0000ff));
+    EXPECT_EQ (b->getDecoration().getBackgroundColour(), juce::Colours::transparentBlack);
+}
+
 //==============================================================================
 // Teardown: the builder goes first, the state after it, the panel last; each order a
 // program might meet leaves nothing behind that a later message or paint could reach.

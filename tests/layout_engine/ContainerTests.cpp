@@ -137,6 +137,7 @@ TEST (Container, SelectingATabSwitchesPagesAndSurvivesLayouts)
 {
     TabbedPanel panel ("background-color=\"ff336699\"");
     auto* bar = panel.tabs->getTabBar();
+    juce::Component::SafePointer<juce::TabbedButtonBar> firstBar (bar);   // null once the bar is deleted
 
     bar->setCurrentTabIndex (2);   // as a click does: the container hears it later
     BuiltPanel::deliverMessages();
@@ -155,6 +156,7 @@ TEST (Container, SelectingATabSwitchesPagesAndSurvivesLayouts)
     }
 
     BuiltPanel::deliverMessages();
+    EXPECT_NE (firstBar.getComponent(), nullptr);
     EXPECT_EQ (panel.tabs->getTabBar(), bar);
     EXPECT_EQ (panel.look->lastBar.getComponent(), bar);
     EXPECT_EQ (panel.look->lastColour, 0xff336699u);
