@@ -48,7 +48,7 @@ TEST (ImageButtonClick, ARealClickRunsTheButtonsTrigger)
     ScopedResources resources (StoredResources::get());
 
     int begin = 0, again = 0;
-    ItemPanel panel (storedLayoutText ("update_xml", "update.xml"), 274, 264, [&] (GuiState& state)
+    ItemPanel panel (storedLayoutText ("update_xml"), 274, 264, [&] (GuiState& state)
     {
         state.setTriggerAction ("beginUpdate", [&] { ++begin; });
         state.setTriggerAction ("againUpdate", [&] { ++again; });

@@ -164,19 +164,12 @@ inline juce::String layoutWith (const juce::String& children)
          + children + "</View></layout>";
 }
 
-/** The text of a stored layout as the program loads it from its resources. While the
-    resource table still holds a placeholder document, the layout file of the source
-    tree stands in for it. */
-inline juce::String storedLayoutText (const char* resourceName, const char* fileName)
+/** The text of a stored layout ("panel_xml", "update_xml") as the program loads it. */
+inline juce::String storedLayoutText (const char* resourceName)
 {
     int size = 0;
     const auto* data = ResourceStore::findResource (resourceName, size);
-    auto text = data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String();
-
-    if (text.contains ("PLACEHOLDER"))
-        text = juce::File (ZRV51_SOURCE_DIR).getChildFile ("resources").getChildFile (fileName).loadFileAsString();
-
-    return text;
+    return data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String();
 }
 
 //==============================================================================

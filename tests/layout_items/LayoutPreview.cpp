@@ -30,7 +30,7 @@ juce::String argumentAfter (const juce::StringArray& arguments, const juce::Stri
 class LayoutPanel  : public juce::Component
 {
 public:
-    LayoutPanel (const char* resourceName, const char* fileName, int width, int height,
+    LayoutPanel (const char* resourceName, int width, int height,
                  const juce::String& backgroundName)
         : background (loadEmbeddedImage (backgroundName))
     {
@@ -41,7 +41,7 @@ public:
         for (const auto* trigger : { "gain_change", "beginUpdate", "againUpdate" })
             state.setTriggerAction (trigger, [name = juce::String (trigger)] { DBG ("trigger " << name); });
 
-        state.loadGuiXml (storedLayoutText (resourceName, fileName).toRawUTF8());
+        state.loadGuiXml (storedLayoutText (resourceName).toRawUTF8());
         builder.buildUnderParent (*this);
     }
 
@@ -64,8 +64,8 @@ class PreviewContent  : public juce::Component
 {
 public:
     explicit PreviewContent (const juce::StringArray& arguments)
-        : controlPanel ("panel_xml", "panel.xml", 573, 398, {}),
-          updatePanel ("update_xml", "update.xml", 274, 264, "updatecom_png"),
+        : controlPanel ("panel_xml", 573, 398, {}),
+          updatePanel ("update_xml", 274, 264, "updatecom_png"),
           windowBackground (loadEmbeddedImage ("background3x_png"))
     {
         addAndMakeVisible (controlPanel);

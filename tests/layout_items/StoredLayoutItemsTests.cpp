@@ -18,7 +18,7 @@ namespace
 struct ControlPanelLayout : ItemPanel
 {
     ControlPanelLayout()
-        : ItemPanel (storedLayoutText ("panel_xml", "panel.xml"), 573, 398,
+        : ItemPanel (storedLayoutText ("panel_xml"), 573, 398,
                      [this] (GuiState& state) { state.setTriggerAction ("gain_change", [this] { ++gainChanges; }); })
     {
     }
@@ -29,7 +29,7 @@ struct ControlPanelLayout : ItemPanel
 struct UpdatePanelLayout : ItemPanel
 {
     UpdatePanelLayout()
-        : ItemPanel (storedLayoutText ("update_xml", "update.xml"), 274, 264,
+        : ItemPanel (storedLayoutText ("update_xml"), 274, 264,
                      [this] (GuiState& state)
                      {
                          state.setTriggerAction ("beginUpdate", [this] { ++beginClicks; });
