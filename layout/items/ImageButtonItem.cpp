@@ -74,11 +74,6 @@ ImageButtonItem::ImageButtonItem (GuiBuilder& builderToUse, const juce::ValueTre
 
 ImageButtonItem::~ImageButtonItem() = default;
 
-std::unique_ptr<GuiItem> ImageButtonItem::create (GuiBuilder& builder, const juce::ValueTree& node)
-{
-    return std::make_unique<ImageButtonItem> (builder, node);
-}
-
 juce::Component* ImageButtonItem::innerComponent()
 {
     return &button;

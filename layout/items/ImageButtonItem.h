@@ -72,9 +72,6 @@ public:
     ImageButtonItem (GuiBuilder& builder, const juce::ValueTree& node);
     ~ImageButtonItem() override;
 
-    /** The factory of the "ImageButton" element. */
-    static std::unique_ptr<GuiItem> create (GuiBuilder& builder, const juce::ValueTree& node);
-
     //==============================================================================
     juce::Component* innerComponent() override;
     void applyProperties() override;

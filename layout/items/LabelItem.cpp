@@ -42,11 +42,6 @@ LabelItem::LabelItem (GuiBuilder& builderToUse, const juce::ValueTree& node)
 
 LabelItem::~LabelItem() = default;
 
-std::unique_ptr<GuiItem> LabelItem::create (GuiBuilder& builder, const juce::ValueTree& node)
-{
-    return std::make_unique<LabelItem> (builder, node);
-}
-
 juce::Component* LabelItem::innerComponent()
 {
     return &label;

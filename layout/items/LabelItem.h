@@ -67,9 +67,6 @@ public:
     LabelItem (GuiBuilder& builder, const juce::ValueTree& node);
     ~LabelItem() override;
 
-    /** The factory of the "Label" element. */
-    static std::unique_ptr<GuiItem> create (GuiBuilder& builder, const juce::ValueTree& node);
-
     //==============================================================================
     juce::Component* innerComponent() override;
     void applyProperties() override;

@@ -15,6 +15,12 @@ namespace tavrin
 
 namespace
 {
+    template <typename ItemType>
+    std::unique_ptr<GuiItem> makeItem (GuiBuilder& builder, const juce::ValueTree& node)
+    {
+        return std::make_unique<ItemType> (builder, node);
+    }
+
     template <typename LookType>
     LookAndFeelMaker makerOf()
     {
@@ -24,10 +30,10 @@ namespace
 
 void installLayoutItems()
 {
-    setStandardItemFactory (IDs::slider.toString(),      &SliderItem::create);
-    setStandardItemFactory (IDs::label.toString(),       &LabelItem::create);
-    setStandardItemFactory (IDs::imageButton.toString(), &ImageButtonItem::create);
-    setStandardItemFactory (IDs::progressBar.toString(), &ProgressBarItem::create);
+    setStandardItemFactory (IDs::slider.toString(),      &makeItem<SliderItem>);
+    setStandardItemFactory (IDs::label.toString(),       &makeItem<LabelItem>);
+    setStandardItemFactory (IDs::imageButton.toString(), &makeItem<ImageButtonItem>);
+    setStandardItemFactory (IDs::progressBar.toString(), &makeItem<ProgressBarItem>);
 
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel",             makerOf<CustomSliderLookAndFeel>());
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel_NoForeImage", makerOf<CustomSliderLookAndFeel_NoForeImage>());

@@ -84,11 +84,6 @@ ProgressBarItem::ProgressBarItem (GuiBuilder& builderToUse, const juce::ValueTre
 
 ProgressBarItem::~ProgressBarItem() = default;
 
-std::unique_ptr<GuiItem> ProgressBarItem::create (GuiBuilder& builder, const juce::ValueTree& node)
-{
-    return std::make_unique<ProgressBarItem> (builder, node);
-}
-
 juce::Component* ProgressBarItem::innerComponent()
 {
     return progressBar.get();

@@ -103,9 +103,6 @@ public:
     ProgressBarItem (GuiBuilder& builder, const juce::ValueTree& node);
     ~ProgressBarItem() override;
 
-    /** The factory of the "ProgressBar" element. */
-    static std::unique_ptr<GuiItem> create (GuiBuilder& builder, const juce::ValueTree& node);
-
     //==============================================================================
     /** The current bar, null before the first configuration. */
     juce::Component* innerComponent() override;

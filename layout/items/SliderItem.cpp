@@ -61,11 +61,6 @@ SliderItem::SliderItem (GuiBuilder& builderToUse, const juce::ValueTree& node)
 
 SliderItem::~SliderItem() = default;
 
-std::unique_ptr<GuiItem> SliderItem::create (GuiBuilder& builder, const juce::ValueTree& node)
-{
-    return std::make_unique<SliderItem> (builder, node);
-}
-
 juce::Component* SliderItem::innerComponent()
 {
     return &slider;

@@ -44,9 +44,6 @@ public:
     SliderItem (GuiBuilder& builder, const juce::ValueTree& node);
     ~SliderItem() override;
 
-    /** The factory of the "Slider" element. */
-    static std::unique_ptr<GuiItem> create (GuiBuilder& builder, const juce::ValueTree& node);
-
     //==============================================================================
     juce::Component* innerComponent() override;
     void applyProperties() override;
