@@ -9,6 +9,7 @@
 #include "layout/items/LabelItem.h"
 #include "layout/items/ProgressBarItem.h"
 #include "layout/items/SliderItem.h"
+#include "layout/items/StandardLooks.h"
 
 namespace tavrin
 {
@@ -38,6 +39,8 @@ void installLayoutItems()
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel",             makerOf<CustomSliderLookAndFeel>());
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel_NoForeImage", makerOf<CustomSliderLookAndFeel_NoForeImage>());
     setStandardLookAndFeelMaker ("CustomProgressLookAndFeel",           makerOf<CustomProgressLookAndFeel>());
+
+    installStandardLooks();
 }
 
 } // namespace tavrin

@@ -7,7 +7,8 @@
     - item types: "Slider" (SliderItem), "Label" (LabelItem), "ImageButton"
       (ImageButtonItem), "ProgressBar" (ProgressBarItem);
     - looks: "CustomSliderLookAndFeel", "CustomSliderLookAndFeel_NoForeImage",
-      "CustomProgressLookAndFeel".
+      "CustomProgressLookAndFeel", and the five standard looks of installStandardLooks()
+      ("TavrinCrest", "Skeuomorphic", "LookAndFeel_V4", "LookAndFeel_V3", "LookAndFeel_V2").
 
     Call it once at start-up, before the first builder registers its standard item types
     and looks (GuiBuilder::registerStandardFactories, registerStandardLookAndFeels);
