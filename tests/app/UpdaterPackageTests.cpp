@@ -60,33 +60,40 @@ TEST (UpdaterPackage, UnpackingGivesARunnableUpdater)
     EXPECT_EQ (process.getExitCode(), 2u);
 }
 
-TEST (UpdaterPackage, StartUpReplacesAPlainFileNamedPackAndLeavesOtherFilesAlone)
+TEST (UpdaterPackage, StartUpRewritesTheUpdaterAndLeavesOtherFilesAlone)
 {
-    TemporaryFolder temp;
-    const auto updaterFolder = temp.folder.getChildFile ("ZRV51");
-    updaterFolder.createDirectory();
-    ASSERT_TRUE (updaterFolder.getChildFile ("pack").replaceWithText ("not a folder"));
-    ASSERT_TRUE (updaterFolder.getChildFile ("notes.txt").replaceWithText ("mine"));
+    // Files in the updater folder before the start, by path and content.
+    const struct { const char* what; std::vector<std::pair<juce::String, juce::String>> before; } cases[] = {
+        { "a plain file named pack", { { "pack", "not a folder" }, { "notes.txt", "mine" } } },
+        { "a filled pack folder",    { { "pack/RV51.exe", "an old updater" }, { "pack/runtime.dll", "kept" },
+                                       { "notes.txt", "mine" } } },
+    };
 
-    unpackStoredUpdaterInto (temp.folder);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryFolder temp;
+        const auto updaterFolder = temp.folder.getChildFile ("ZRV51");
 
-    EXPECT_TRUE (updaterFolder.getChildFile ("pack").isDirectory());
-    EXPECT_TRUE (updaterFolder.getChildFile ("pack/RV51.exe").existsAsFile());
-    EXPECT_EQ (updaterFolder.getChildFile ("notes.txt").loadFileAsString(), "mine");
-}
+        for (auto& [path, content] : c.before)
+        {
+            updaterFolder.getChildFile (path).getParentDirectory().createDirectory();
+            ASSERT_TRUE (updaterFolder.getChildFile (path).replaceWithText (content));
+        }
 
-TEST (UpdaterPackage, StartUpOverwritesTheUpdaterInAFilledPackFolder)
-{
-    TemporaryFolder temp;
-    const auto pack = temp.folder.getChildFile ("ZRV51/pack");
-    pack.createDirectory();
-    ASSERT_TRUE (pack.getChildFile ("RV51.exe").replaceWithText ("an old updater"));
-    ASSERT_TRUE (pack.getChildFile ("runtime.dll").replaceWithText ("kept"));
+        unpackStoredUpdaterInto (temp.folder);
 
-    unpackStoredUpdaterInto (temp.folder);
+        EXPECT_TRUE (updaterFolder.getChildFile ("pack").isDirectory());
+        EXPECT_GT (updaterFolder.getChildFile ("pack/RV51.exe").getSize(), 1000);
 
-    EXPECT_GT (pack.getChildFile ("RV51.exe").getSize(), 1000);
-    EXPECT_EQ (pack.getChildFile ("runtime.dll").loadFileAsString(), "kept");
+        for (auto& [path, content] : c.before)
+        {
+            if (path == "pack" || path == "pack/RV51.exe")
+                continue;
+
+            EXPECT_EQ (updaterFolder.getChildFile (path).loadFileAsString(), content) << path;
+        }
+    }
 }
 
 TEST (UpdaterPackage, EntriesThatPointOutsideAreRefusedAndNothingAfterThemIsWritten)
