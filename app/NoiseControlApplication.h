@@ -21,6 +21,9 @@ public:
     class MainWindow;
     class TransparentButtonLookAndFeel;
     class CustomPopupbox;
+    class CustomtextButtonLookAndFeel;
+    class CustomtextButtonLookAndFeel_V1;
+    class PopupComponent;
 
     //==============================================================================
     NoiseControlApplication();
