@@ -127,10 +127,12 @@ void Stylesheet::updateCurrentPalette()
 void Stylesheet::updateStyleClasses()
 {
     styleClasses.clear();
+    anyRecursiveClass = false;
 
     for (const auto& classNode : currentStyle.getChildWithName (IDs::classes))
     {
         auto styleClass = std::make_unique<StyleClass> (classNode);
+        anyRecursiveClass = anyRecursiveClass || styleClass->isRecursive();
 
         if (classNode.hasProperty (IDs::active))
         {
@@ -244,7 +246,11 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
         }
 
         // Ancestors contribute only through their recursive classes; the walk stops
-        // below the document's root.
+        // below the document's root, and does not start when no class is recursive
+        // (it could find nothing, and it would make every lookup cost the node's depth).
+        if (! anyRecursiveClass)
+            break;
+
         auto parent = current.getParent();
 
         if (! parent.isValid() || parent.hasType (IDs::layout))

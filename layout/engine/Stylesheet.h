@@ -241,6 +241,7 @@ private:
 
     int layoutWidth = 0, layoutHeight = 0;
     MediaBounds validRange;
+    bool anyRecursiveClass = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stylesheet)
 };
