@@ -1,0 +1,106 @@
+#include "app/NoiseControlApplication.h"
+
+#include "app/MainWindow.h"
+#include "app/UpdaterPackage.h"
+#include "platform/Platform.h"
+#include "resources/ResourceStore.h"
+
+//==============================================================================
+NoiseControlApplication::NoiseControlApplication() = default;
+
+NoiseControlApplication::~NoiseControlApplication()
+{
+    mainWindow = nullptr;
+}
+
+const juce::String NoiseControlApplication::getApplicationName()     { return "ZRV51 Noise Cancellation Tool"; }
+const juce::String NoiseControlApplication::getApplicationVersion()  { return "1.0.3"; }
+bool NoiseControlApplication::moreThanOneInstanceAllowed()           { return false; }
+
+//==============================================================================
+void NoiseControlApplication::initialise (const juce::String&)
+{
+    prepareUpdaterFolder (getUpdaterFolder());
+
+    setDefaultSansSerifTypeface();
+
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    mainWindow->setOpaque (false);
+}
+
+void NoiseControlApplication::shutdown()
+{
+    mainWindow = nullptr;
+}
+
+void NoiseControlApplication::anotherInstanceStarted (const juce::String&)
+{
+    // The second start's command line means nothing to this program.
+}
+
+void NoiseControlApplication::systemRequestedQuit()
+{
+    quit();
+}
+
+//==============================================================================
+void NoiseControlApplication::setDefaultSansSerifTypeface()
+{
+    // A typeface name with no font behind it makes every text in the default font draw as
+    // nothing, so "SimHei" becomes the default only where it is installed (it comes with
+    // Windows; most Linux systems lack it and keep the framework's own default).
+    if (juce::Font::findAllTypefaceNames().contains (defaultSansSerifTypefaceName))
+        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (defaultSansSerifTypefaceName);
+    else
+        juce::Logger::writeToLog ("The typeface " + juce::String (defaultSansSerifTypefaceName)
+                                    + " is not installed: the default sans-serif typeface stays as it is");
+}
+
+juce::File NoiseControlApplication::getUpdaterFolder()
+{
+    return platform::executableFolder().getChildFile ("ZRV51");
+}
+
+void NoiseControlApplication::prepareUpdaterFolder (const juce::File& updaterFolder)
+{
+    if (updaterFolder.isDirectory())
+    {
+        // Remove "pack" only as a single entry: a plain file (which would block the
+        // archive's folder) or an empty folder goes, a folder with content stays and is
+        // overwritten entry by entry.
+        const auto pack = updaterFolder.getChildFile ("pack");
+
+        if (pack.exists() || pack.isSymbolicLink())
+            pack.deleteFile();
+    }
+    else if (! updaterFolder.createDirectory())
+    {
+        juce::Logger::writeToLog ("Updater package: cannot create " + updaterFolder.getFullPathName());
+    }
+
+    unpackUpdaterPackage (updaterFolder);
+}
+
+void NoiseControlApplication::unpackUpdaterPackage (const juce::File& targetFolder)
+{
+    const auto result = UpdaterPackage::unpack (ResourceStore::pack_zip, (size_t) ResourceStore::pack_zipSize, targetFolder);
+
+    if (result.failed())
+        juce::Logger::writeToLog ("Updater package: could not unpack into " + targetFolder.getFullPathName()
+                                    + ": " + result.getErrorMessage());
+
+    // Gives the file system a moment before the updater may be launched from the folder.
+    platform::sleepMilliseconds (200);
+}
+
+//==============================================================================
+MainComponent* getMainComponent()
+{
+    auto* app = dynamic_cast<NoiseControlApplication*> (juce::JUCEApplication::getInstance());
+
+    if (app == nullptr)
+        return nullptr;
+
+    auto* window = app->getMainWindow();
+    return window != nullptr ? window->getMainComponent() : nullptr;
+}

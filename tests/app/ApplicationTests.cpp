@@ -1,0 +1,55 @@
+#include "AppTestHelpers.h"
+
+#include "app/MainWindow.h"
+#include "platform/Platform.h"
+
+TEST (NoiseControlApplication, StartUpPreparesTheUpdaterFolderAndOpensTheWindow)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display";
+
+    NoiseControlApplication app;
+    EXPECT_EQ (app.getApplicationName(), "ZRV51 Noise Cancellation Tool");
+    EXPECT_EQ (app.getApplicationVersion(), "1.0.3");
+    EXPECT_FALSE (app.moreThanOneInstanceAllowed());
+    EXPECT_EQ (getMainComponent(), nullptr);
+
+    const auto updaterFolder = platform::executableFolder().getChildFile ("ZRV51");
+    updaterFolder.deleteRecursively();
+
+    app.initialise ({});
+
+    EXPECT_TRUE (updaterFolder.getChildFile ("pack/RV51.exe").existsAsFile());
+    {
+        // Text in the default font still draws once the default sans-serif name is "SimHei".
+        juce::Image image (juce::Image::ARGB, 120, 40, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.setFont (juce::Font (20.0f));
+        g.drawText ("Noise 100", image.getBounds(), juce::Justification::centred);
+
+        int inked = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                inked += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+
+        EXPECT_GT (inked, 50) << juce::Font (20.0f).getTypefacePtr()->getName();
+    }
+
+    auto* window = app.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), "ZRV51 Noise Cancellation Tool");
+    EXPECT_EQ (window->getWidth(), 575);
+    EXPECT_EQ (window->getHeight(), 462);
+    EXPECT_FALSE (window->isResizable());
+    EXPECT_FALSE (window->isOpaque());
+    EXPECT_EQ (window->getMaximiseButton(), nullptr);
+    EXPECT_NE (window->getCloseButton(), nullptr);
+
+    // No control panel yet: the content is its placeholder.
+    EXPECT_EQ (getMainComponent(), nullptr);
+
+    app.shutdown();
+    EXPECT_EQ (app.getMainWindow(), nullptr);
+    EXPECT_EQ (getMainComponent(), nullptr);
+}

@@ -1,0 +1,352 @@
+"""End-to-end harness: runs the shipped program the way a user meets it.
+
+Every run gets an X server of its own (Xvfb, display number picked by the server), a
+home folder of its own (the single-instance lock and the settings live there) and, when
+the simulated ZRV51 is built, the simulated device in place of the HID library. Input
+goes in as real X events (xdotool); what the user sees comes back as screenshots
+(ImageMagick's import), readable pixel by pixel.
+
+    from zrv51e2e import VirtualDisplay, Program
+
+    with VirtualDisplay() as display, Program(display) as program:
+        window = program.wait_for_window()
+        window.click(40, 22)                      # window-relative, real X events
+        shot = window.screenshot("after-click")   # saved under the artifacts folder
+        r, g, b = shot.pixel(10, 10)
+
+Only one run of the program at a time: the framework's single-instance lock is
+machine-wide on Linux (/var/tmp/juceAppLock_<name>), so a run started while another is up
+exits at once. The e2e tests share one CTest resource lock for that reason; a home folder
+per run still keeps settings and downloads apart.
+
+Settings (environment): ZRV51_APP, the program (default build/bin/...);
+ZRV51_SIM_LIBRARY, the simulated device (default build/sim/libzrv51sim.so);
+ZRV51_E2E_ARTIFACTS, where screenshots and logs go (default build/e2e-artifacts).
+Standard library only; run it with Debian's /usr/bin/python3.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+WINDOW_TITLE = "ZRV51 Noise Cancellation Tool"
+
+
+def app_path():
+    return Path(os.environ.get("ZRV51_APP") or ROOT / "build" / "bin" / WINDOW_TITLE)
+
+
+def sim_library_path():
+    return Path(os.environ.get("ZRV51_SIM_LIBRARY") or ROOT / "build" / "sim" / "libzrv51sim.so")
+
+
+def artifacts_folder():
+    folder = Path(os.environ.get("ZRV51_E2E_ARTIFACTS") or ROOT / "build" / "e2e-artifacts")
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder
+
+
+def wait_until(condition, timeout, interval=0.05, what="condition"):
+    """Polls condition() until it gives something true, and returns that; raises on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------------------------------
+class VirtualDisplay:
+    """An Xvfb server of its own; `name` is its display (":N")."""
+
+    def __init__(self, width=1280, height=1024, depth=24):
+        self.size = (width, height)
+        self.depth = depth
+        self.process = None
+        self.name = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        width, height = self.size
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{self.depth}",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+        return self
+
+    def stop(self):
+        if self.process is not None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            self.process = None
+
+    def env(self):
+        return {"DISPLAY": self.name}
+
+    def run(self, *command, check=True, timeout=30):
+        """Runs an X client (xdotool, import ...) on this display; gives its standard output."""
+        env = dict(os.environ, DISPLAY=self.name)
+        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout)
+        if check and done.returncode != 0:
+            raise RuntimeError(f"{command[0]} failed ({done.returncode}): {done.stderr.strip()}")
+        return done.stdout
+
+    def screenshot(self, name):
+        """The whole screen as a Screenshot, also saved as artifacts/NAME.png."""
+        path = artifacts_folder() / f"{name}.png"
+        self.run("import", "-window", "root", f"png24:{path}")
+        return Screenshot(path)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+# ---------------------------------------------------------------------------------------
+class Program:
+    """One run of the program on a display, with a home folder of its own.
+
+    simulated: None uses the simulated ZRV51 when it is built, True requires it, False
+    runs against the real HID library. sim_state, sim_trace and sim_control become the
+    simulator's ZRV51_SIM_STATE, ZRV51_SIM_TRACE and ZRV51_SIM_CONTROL. home: reuse a
+    folder (a second run of the same user); by default a new one is made and removed.
+    """
+
+    def __init__(self, display, home=None, simulated=None, sim_state=None, sim_trace=None,
+                 sim_control=None, env=None, args=(), name="program"):
+        self.display = display
+        self.own_home = home is None
+        self.home = Path(home) if home else Path(tempfile.mkdtemp(prefix="zrv51-e2e-home-"))
+        self.name = name
+        self.args = list(args)
+        self.extra_env = dict(env or {})
+        self.simulated = simulated
+        self.sim_settings = {"ZRV51_SIM_STATE": sim_state, "ZRV51_SIM_TRACE": sim_trace,
+                             "ZRV51_SIM_CONTROL": sim_control}
+        self.process = None
+        self.log_path = artifacts_folder() / f"{name}.log"
+
+    @property
+    def config_folder(self):
+        """The roaming application-data folder of this run (settings, progress file)."""
+        return self.home / ".config"
+
+    def _environment(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("LD_PRELOAD", "DISPLAY")}
+        env.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.config_folder), DISPLAY=self.display.name)
+        library = sim_library_path()
+        use_sim = library.exists() if self.simulated is None else self.simulated
+        if use_sim:
+            if not library.exists():
+                raise FileNotFoundError(f"the simulated ZRV51 is not built: {library}")
+            env["LD_PRELOAD"] = str(library)
+            env.update({k: str(v) for k, v in self.sim_settings.items() if v is not None})
+        self.uses_simulator = use_sim
+        env.update(self.extra_env)
+        return env
+
+    def start(self):
+        self.config_folder.mkdir(parents=True, exist_ok=True)
+        self._log = open(self.log_path, "wb")
+        self.process = subprocess.Popen([str(app_path()), *self.args], env=self._environment(),
+                                        stdout=self._log, stderr=subprocess.STDOUT)
+        return self
+
+    def is_running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait(self, timeout):
+        """Waits for the program to exit; gives its exit code (raises on timeout)."""
+        return self.process.wait(timeout)
+
+    def output(self):
+        """Everything the program wrote to standard output and error so far."""
+        self._log.flush()
+        return self.log_path.read_text(errors="replace")
+
+    def wait_for_window(self, title=WINDOW_TITLE, timeout=20, settle=0.75):
+        """The program's visible top-level window, once it is mapped and stays the same
+        window for `settle` seconds (the framework may replace a window just after
+        showing it, for instance when it becomes non-opaque)."""
+        def find():
+            if not self.is_running():
+                hint = ("\n(exit code 0 before any window: another instance of the program is probably "
+                        "running on this machine)") if self.process.returncode == 0 else ""
+                raise RuntimeError(f"the program exited ({self.process.returncode}):\n{self.output()}{hint}")
+            ids = self.visible_windows(title)
+            if not ids:
+                return None
+            time.sleep(settle)
+            return ids[0] if self.visible_windows(title) == ids else None
+        window_id = wait_until(find, timeout, interval=0.1, what=f"the window \"{title}\"")
+        return Window(self.display, window_id)
+
+    def visible_windows(self, title=WINDOW_TITLE):
+        return self.display.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split()
+
+    def stop(self, timeout=10):
+        """Ends the program (SIGTERM, then SIGKILL) and gives its exit code."""
+        if self.process is None:
+            return None
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._log.close()
+        return self.process.returncode
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self.own_home:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+
+# ---------------------------------------------------------------------------------------
+class Window:
+    """A top-level window; positions are relative to its top-left corner."""
+
+    def __init__(self, display, window_id):
+        self.display = display
+        self.id = window_id
+
+    def title(self):
+        return self.display.run("xdotool", "getwindowname", self.id).strip()
+
+    def geometry(self):
+        """(x, y, width, height) on the screen."""
+        values = {}
+        for line in self.display.run("xdotool", "getwindowgeometry", "--shell", self.id).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value) if value.lstrip("-").isdigit() else value
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def move_mouse(self, x, y):
+        self.display.run("xdotool", "mousemove", "--sync", "--window", self.id, str(x), str(y))
+
+    def click(self, x, y, button=1, repeat=1):
+        self.move_mouse(x, y)
+        self.display.run("xdotool", "click", "--repeat", str(repeat), str(button))
+
+    def press(self, x, y, button=1):
+        self.move_mouse(x, y)
+        self.display.run("xdotool", "mousedown", str(button))
+
+    def release(self, x, y, button=1):
+        self.move_mouse(x, y)
+        self.display.run("xdotool", "mouseup", str(button))
+
+    def drag(self, start, end, steps=10, button=1):
+        """Presses at start, moves in steps to end and releases there."""
+        self.press(*start, button=button)
+        for i in range(1, steps + 1):
+            self.move_mouse(round(start[0] + (end[0] - start[0]) * i / steps),
+                            round(start[1] + (end[1] - start[1]) * i / steps))
+        self.display.run("xdotool", "mouseup", str(button))
+
+    def key(self, *keys):
+        """Key presses by X key name ("Return", "BackSpace", "ctrl+a")."""
+        self.display.run("xdotool", "key", "--window", self.id, *keys)
+
+    def type(self, text):
+        self.display.run("xdotool", "type", "--delay", "20", text)
+
+    def screenshot(self, name):
+        """The window's area of the screen as a Screenshot, also saved as artifacts/NAME.png."""
+        x, y, width, height = self.geometry()
+        path = artifacts_folder() / f"{name}.png"
+        self.display.run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                         f"png24:{path}")
+        return Screenshot(path)
+
+
+# ---------------------------------------------------------------------------------------
+class Screenshot:
+    """A PNG read back for checks: size and (r, g, b) pixels. 8-bit RGB or RGBA only,
+    which is what the screenshots above are."""
+
+    def __init__(self, path):
+        self.path = Path(path)
+        self.width, self.height, self.channels, self.rows = _read_png(self.path.read_bytes())
+
+    def pixel(self, x, y):
+        row = self.rows[y]
+        i = x * self.channels
+        return tuple(row[i:i + 3])
+
+    def region_colours(self, left, top, width, height):
+        """The set of distinct colours in a rectangle."""
+        return {self.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)}
+
+
+def _read_png(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    width, height, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace:
+        raise ValueError(f"unsupported PNG (depth {depth}, colour type {colour_type}, interlace {interlace})")
+    channels = 3 if colour_type == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            up_left = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
+                line[i] = (line[i] + predictor) & 0xFF
+        rows.append(line)
+        previous = line
+    return width, height, channels, rows
