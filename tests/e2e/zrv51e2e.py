@@ -68,13 +68,20 @@ def wait_until(condition, timeout, interval=0.05, what="condition"):
 
 # ---------------------------------------------------------------------------------------
 class VirtualDisplay:
-    """An Xvfb server of its own; `name` is its display (":N")."""
+    """An Xvfb server of its own; `name` is its display (":N").
 
-    def __init__(self, width=1280, height=1024, depth=24):
+    window_manager=True also runs a small window manager (openbox) on it, as a desktop
+    has one: windows can then be minimised, restored and given the focus the way a
+    user's desktop does it. Without it nothing iconifies a window.
+    """
+
+    def __init__(self, width=1280, height=1024, depth=24, window_manager=False):
         self.size = (width, height)
         self.depth = depth
         self.process = None
         self.name = None
+        self.window_manager = window_manager
+        self.wm_process = None
 
     def start(self):
         read_end, write_end = os.pipe()
@@ -92,9 +99,28 @@ class VirtualDisplay:
                     raise RuntimeError("Xvfb did not start")
                 number += chunk
         self.name = ":" + number.decode().strip()
+        if self.window_manager:
+            self._start_window_manager()
         return self
 
+    def _start_window_manager(self):
+        if not shutil.which("openbox"):
+            raise FileNotFoundError("openbox is not installed (scripts/setup installs it)")
+        self.wm_process = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.name),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A running manager announces itself on the root window.
+        wait_until(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                   10, what="the window manager")
+
     def stop(self):
+        if self.wm_process is not None:
+            self.wm_process.terminate()
+            try:
+                self.wm_process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.wm_process.kill()
+                self.wm_process.wait()
+            self.wm_process = None
         if self.process is not None:
             self.process.terminate()
             try:
@@ -286,6 +312,20 @@ class Window:
             self.move_mouse(round(start[0] + (end[0] - start[0]) * i / steps),
                             round(start[1] + (end[1] - start[1]) * i / steps))
         self.display.run("xdotool", "mouseup", str(button))
+
+    def state(self):
+        """The window's ICCCM state as its window manager set it: "Normal", "Iconic",
+        "Withdrawn", or "" when no manager manages it."""
+        text = self.display.run("xprop", "-id", self.id, "WM_STATE", check=False)
+        for line in text.splitlines():
+            if "window state:" in line:
+                return line.split(":", 1)[1].strip()
+        return ""
+
+    def activate(self):
+        """Brings the window back and gives it the focus, as a click on its taskbar entry
+        does (needs a window manager)."""
+        self.display.run("xdotool", "windowactivate", "--sync", self.id)
 
     def key(self, *keys):
         """Key presses by X key name ("Return", "BackSpace", "ctrl+a")."""
