@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/ControlPanelLooks.h"
+#include "app/EmboldenedLabelLook.h"
 
 class DeviceComm;
 
@@ -140,6 +141,7 @@ private:
 
     bool languageEnglish = true;
 
+    EmboldenedLabelLook titleLook;   // outlives the title that uses it
     juce::Label onLabel, offLabel, titleLabel;
 
     juce::Image offKnobImage, onKnobImage, trackImage;
