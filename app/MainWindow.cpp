@@ -24,87 +24,12 @@ namespace
 }
 
 //==============================================================================
-/** The window's plain look: a minimise and a close button drawn as thin grey glyphs that
-    brighten under the pointer, at their fixed spots at the right of the title bar. */
-class NoiseControlApplication::MainWindow::PlainWindowLook  : public juce::LookAndFeel_V4
-{
-public:
-    juce::Button* createDocumentWindowButton (int buttonType) override
-    {
-        if (buttonType != juce::DocumentWindow::minimiseButton && buttonType != juce::DocumentWindow::closeButton)
-            return nullptr;
-
-        return new GlyphButton (buttonType == juce::DocumentWindow::closeButton);
-    }
-
-    void positionDocumentWindowButtons (juce::DocumentWindow&, int, int, int, int,
-                                        juce::Button* minimiseButton, juce::Button*,
-                                        juce::Button* closeButton, bool) override
-    {
-        if (closeButton != nullptr)
-            closeButton->setBounds (537, 21, 20, 20);
-
-        if (minimiseButton != nullptr)
-            minimiseButton->setBounds (509, 21, 20, 20);
-    }
-
-private:
-    struct GlyphButton  : public juce::Button
-    {
-        explicit GlyphButton (bool isClose)
-            : juce::Button (isClose ? "close" : "minimise"), close (isClose) {}
-
-        void paintButton (juce::Graphics& g, bool highlighted, bool down) override
-        {
-            const auto box = getLocalBounds().toFloat().reduced (5.0f);
-            g.setColour (highlighted || down ? juce::Colour (0xFFFFFFFF) : captionGrey);
-
-            if (close)
-            {
-                g.drawLine ({ box.getTopLeft(), box.getBottomRight() }, 1.5f);
-                g.drawLine ({ box.getBottomLeft(), box.getTopRight() }, 1.5f);
-            }
-            else
-            {
-                g.drawLine (box.getX(), box.getCentreY(), box.getRight(), box.getCentreY(), 1.5f);
-            }
-        }
-
-        const bool close;
-    };
-};
-
-/** The restore toast's plain look: a dark plate with the confirmation in white. */
-class NoiseControlApplication::MainWindow::PlainToastLook  : public juce::LookAndFeel_V4
-{
-public:
-    bool english = true;
-
-    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool) override
-    {
-        const auto plate = button.getLocalBounds().toFloat().reduced (0.5f);
-        g.setColour (juce::Colour (0xF0262830));
-        g.fillRoundedRectangle (plate, 8.0f);
-        g.setColour (juce::Colour (0xFF3A3D47));
-        g.drawRoundedRectangle (plate, 8.0f, 1.0f);
-    }
-
-    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool) override
-    {
-        g.setColour (juce::Colours::white);
-        g.setFont ((english ? getLatinTypeface() : getChineseTypeface()).withHeight (21.0f));
-        g.drawFittedText (button.getButtonText(), button.getLocalBounds().reduced (10, 0),
-                          juce::Justification::centred, 1, 1.0f);
-    }
-};
-
-//==============================================================================
 NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
-    : DocumentWindow (title, juce::Colour (0x00000000), DocumentWindow::allButtons),
-      windowLook (std::make_unique<PlainWindowLook>()),
-      toastLook (std::make_unique<PlainToastLook>())
+    : DocumentWindow (title, juce::Colour (0x00000000), DocumentWindow::allButtons)
 {
-    setLookAndFeel (windowLook.get());
+    // The window draws its own title bar (its look makes only the minimise and close
+    // buttons); the system's frame is left off.
+    setLookAndFeel (&titleBarLook);
     setUsingNativeTitleBar (false);
     setTitleBarHeight (titleBarHeight);
     repaint (getTitleBarArea());
@@ -188,11 +113,11 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     addAndMakeVisible (updateButton);
 
     addLanguageMenu();
+    addUsbHint();
 
-    restoreDefaultButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
-    restoreDefaultButton.setColour (juce::TextButton::textColourOffId, captionGrey);
-    restoreDefaultButton.setColour (juce::TextButton::textColourOnId, captionGrey);
-    restoreDefaultButton.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF3A3D47));
+    // The button is the restore picture of the language, drawn by its look.
+    restoreButtonLook.english = languageEnglish;
+    restoreDefaultButton.setLookAndFeel (&restoreButtonLook);
     restoreDefaultButton.onClick = [this] { factoryReset(); };
     addAndMakeVisible (restoreDefaultButton);
 
@@ -205,7 +130,7 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     factoryResetLabel.addMouseListener (this, true);
     addAndMakeVisible (factoryResetLabel);
 
-    toastButton.setLookAndFeel (toastLook.get());
+    toastButton.setLookAndFeel (&toastLook);
     addChildComponent (toastButton);
 
     languageButtonLook.english = languageEnglish;
@@ -232,6 +157,7 @@ NoiseControlApplication::MainWindow::~MainWindow()
     // The looks go before the components that use them.
     setLookAndFeel (nullptr);
     languageButton.setLookAndFeel (nullptr);
+    restoreDefaultButton.setLookAndFeel (nullptr);
     toastButton.setLookAndFeel (nullptr);
 
     writeSettings();
@@ -393,6 +319,10 @@ bool NoiseControlApplication::MainWindow::applyLanguage()
 
 void NoiseControlApplication::MainWindow::placeRestoreControls()
 {
+    // The button's picture and its width go together: the look follows the placement.
+    restoreButtonLook.english = languageEnglish;
+    restoreDefaultButton.repaint();
+
     if (languageEnglish)
     {
         restoreDefaultButton.setBounds (430, 81, 119, 28);
@@ -673,8 +603,7 @@ void NoiseControlApplication::MainWindow::factoryReset()
     // Gives the device time to restore its settings before the confirmation shows.
     platform::sleepMilliseconds (restorePauseMs);
 
-    toastLook->english = languageEnglish;
-    toastButton.setButtonText (languageEnglish ? "Recovery was successful" : utf8 ("恢复默认成功"));
+    toastLook.english = languageEnglish;
 
     if (languageEnglish)
         toastButton.setBounds (171, 201, 232, 49);
@@ -699,10 +628,49 @@ void NoiseControlApplication::MainWindow::showResetHover (bool hovering)
         ImageButtonPictures::apply (resetIcon, false, true, true, resetNormalImage, resetOverImage, resetOverImage);
 }
 
+void NoiseControlApplication::MainWindow::addUsbHint()
+{
+    questionImage = storedImage (ResourceStore::questionNormalImage_png, ResourceStore::questionNormalImage_pngSize);
+    questionOverImage = storedImage (ResourceStore::questionOverImage_png, ResourceStore::questionOverImage_pngSize);
+
+    questionIcon.setComponentID ("questionIcon");
+    usbHintPopup.setComponentID ("usbHintPopup");
+
+    // The question mark shows while the update panel is open; the hint appears while the
+    // pointer is on it.
+    ImageButtonPictures::apply (questionIcon, true, true, true, questionImage, questionOverImage, questionImage);
+    questionIcon.setBounds (367, 105, 16, 16);
+    questionIcon.addMouseListener (this, true);
+    addChildComponent (questionIcon);
+
+    addChildComponent (usbHintPopup);
+}
+
+void NoiseControlApplication::MainWindow::showUsbHint (bool show)
+{
+    if (show)
+    {
+        // The hint speaks the language selected in the drop-down.
+        usbHintPopup.english = languageButtonLook.english;
+        usbHintPopup.setBounds (233, 132, 286, usbHintPopup.english ? 133 : 64);
+        usbHintPopup.setVisible (true);
+        usbHintPopup.toFront (false);
+    }
+    else
+    {
+        usbHintPopup.setVisible (false);
+    }
+
+    publishVisibleState();
+}
+
 void NoiseControlApplication::MainWindow::mouseEnter (const juce::MouseEvent& e)
 {
     if (languageMenuHandlesEnter (e))
         return;
+
+    if (e.originalComponent == &questionIcon && ! usbHintPopup.isVisible())
+        showUsbHint (true);
 
     if ((e.originalComponent == &factoryResetLabel || e.originalComponent == &resetIcon) && connectedSeen)
         showResetHover (true);
@@ -716,6 +684,9 @@ void NoiseControlApplication::MainWindow::mouseExit (const juce::MouseEvent& e)
         englishEntryLabel.setColour (juce::Label::textColourId, captionGrey);
         languageHighlight.setVisible (false);
     }
+
+    if (e.originalComponent == &questionIcon && usbHintPopup.isShowing())
+        showUsbHint (false);
 
     if (e.originalComponent == &factoryResetLabel || e.originalComponent == &resetIcon)
         showResetHover (false);
@@ -774,7 +745,7 @@ void NoiseControlApplication::MainWindow::publishVisibleState()
     state.set ("statusIcon", statusLinkedIcon.isVisible() ? "linked" : (statusUnlinkedIcon.isVisible() ? "unlinked" : "none"));
     state.set ("firmware", firmwareVersionLabel.isVisible() ? firmwareVersionLabel.getText() : juce::String());
     state.set ("restoreEnabled", flag (restoreDefaultButton.isEnabled()));
-    state.set ("toast", toastButton.isVisible() ? toastButton.getButtonText() : juce::String());
+    state.set ("toast", toastButton.isVisible() ? CustomtextButtonLookAndFeel_V1::captionFor (toastLook.english) : juce::String());
     state.set ("panelEnabled", flag (panel != nullptr && panel->isEnabled()));
     state.set ("noiseCancelling", isShowing ("onKnob") ? "on" : "off");
     state.set ("switchLabel", visibleLabelText ({ "onLabel", "offLabel" }));
@@ -787,6 +758,9 @@ void NoiseControlApplication::MainWindow::publishVisibleState()
     state.set ("resetCaption", factoryResetLabel.getText());
     state.set ("imageVersion", getImageVersion().toString());
     state.set ("updatePanelRequests", juce::String (updatePanelRequests));
+    state.set ("questionIcon", questionIcon.isVisible() ? "shown" : "hidden");
+    state.set ("usbHint", usbHintPopup.isVisible() ? TransparentButtonLookAndFeel::captionFor (usbHintPopup.english)
+                                                   : juce::String());
 
     visibleStateReport.publish (state);
 }

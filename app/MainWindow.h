@@ -3,7 +3,9 @@
 #include "app/EmboldenedLabelLook.h"
 #include "app/LanguageMenuLooks.h"
 #include "app/NoiseControlApplication.h"
+#include "app/UsbHintPopup.h"
 #include "app/VisibleStateReport.h"
+#include "app/WindowLooks.h"
 #include "update/FirmwareDownload.h"
 
 /**
@@ -15,7 +17,12 @@
     the product name with the microphone picture, the link status (a dark plate, a status
     dot and "Linked" or "No Link"), the device's firmware version, the update button, and
     the restore of the default settings (a button with an icon and a caption) with its
-    two-second toast.
+    two-second toast, and, while the update panel is open, a question mark that shows a
+    hint about the USB cable while the pointer is on it.
+
+    The window draws its own title bar (CustomTitleBarLookAndFeel: picture minimise and
+    close buttons, no maximise button, no system frame); dragging the bare title area
+    moves the window.
 
     A 200 ms timer keeps the link status in step with the control panel. For the first six
     ticks after a connect it only copies the device's firmware version and model code from
@@ -129,10 +136,9 @@ private:
     void showLinked();
     void showUnlinked();
     void showResetHover (bool hovering);
+    void addUsbHint();
+    void showUsbHint (bool show);
     void publishVisibleState();
-
-    class PlainWindowLook;
-    class PlainToastLook;
 
     //==============================================================================
     std::unique_ptr<juce::ThreadPool> downloadPool;
@@ -147,10 +153,12 @@ private:
     juce::TextButton languageButton, restoreDefaultButton, toastButton;
 
     TransparentButtonLookAndFeel languageButtonLook;
-    std::unique_ptr<PlainWindowLook> windowLook;
-    std::unique_ptr<PlainToastLook> toastLook;
+    CustomtextButtonLookAndFeel restoreButtonLook;
+    CustomtextButtonLookAndFeel_V1 toastLook;
 
     CustomPopupbox languageMenuBox;
+    CustomTitleBarLookAndFeel titleBarLook;
+    PopupComponent usbHintPopup;
 
     bool languageEnglish = true;
     bool firstOpen = false;
@@ -169,10 +177,11 @@ private:
     juce::Image background, logo;
     juce::Image microphoneImage, statusPlateImage, statusLinkedImage, statusUnlinkedImage,
                 updateImage, updateOverImage, resetNormalImage, resetOverImage,
-                languageImage, dropDownImage, dropOnImage, highlightImage, dismissOverlayImage;
+                languageImage, dropDownImage, dropOnImage, highlightImage, dismissOverlayImage,
+                questionImage, questionOverImage;
 
     juce::ImageButton languageIcon, updateButton, languageArrow, languageHighlight, menuDismissOverlay,
-                      microphoneIcon, statusBackground, statusLinkedIcon, statusUnlinkedIcon, resetIcon;
+                      questionIcon, microphoneIcon, statusBackground, statusLinkedIcon, statusUnlinkedIcon, resetIcon;
 
     VisibleStateReport visibleStateReport;
 

@@ -40,7 +40,10 @@ TEST_F (MainWindowTest, RestoreOnALinkedDeviceSendsTheRestoreAndShowsTheToastFor
     EXPECT_EQ (requestsWithoutHeartbeat(), std::vector<std::string> { "51 C4 0B 00 00 03 0A 10 01 00 13 FF" });
     auto& toast = child<juce::TextButton> ("toastButton");
     EXPECT_TRUE (toast.isVisible());
-    EXPECT_EQ (toast.getButtonText(), "Recovery was successful");
+    auto* toastLook = dynamic_cast<NoiseControlApplication::CustomtextButtonLookAndFeel_V1*> (&toast.getLookAndFeel());
+    ASSERT_NE (toastLook, nullptr);
+    EXPECT_TRUE (toastLook->english);
+    EXPECT_TRUE (toast.getButtonText().isEmpty()) << "the look draws the confirmation";
     EXPECT_EQ (toast.getBounds(), juce::Rectangle<int> (171, 201, 232, 49));
     EXPECT_EQ (toast.getBounds().getCentreX(), 287);
 
