@@ -207,6 +207,12 @@ TEST (PopupComponent, HintLabelFollowsTheLanguageWhenPainted)
         EXPECT_EQ (popup.hintLabel.getFont().getTypefaceName(),
                    MainWindowFonts::forLanguage (c.english, 10.0f).getTypefaceName());
 
+        juce::File (ZRV51_TEST_ARTIFACTS).createDirectory();
+        juce::File target (juce::File (ZRV51_TEST_ARTIFACTS).getChildFile (c.english ? "usb-hint-english.png" : "usb-hint-chinese.png"));
+        target.deleteFile();
+        juce::FileOutputStream out (target);
+        juce::PNGImageFormat().writeImageToStream (drawn, out);
+
         // The hint picture behind, and the hint's text over it.
         EXPECT_GT (countPixelsNear (drawn, { 30, 8, 200, 6 }, juce::Colour (0xFF2E313B), 10), 500);
         EXPECT_GT (countPixelsNear (drawn, { 20, 19, 252, juce::jmin (c.labelHeight, c.popupHeight - 19) },

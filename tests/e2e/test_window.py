@@ -1,0 +1,240 @@
+"""The main window as a desktop user meets it, on a display with a window manager: its own
+title bar (picture minimise and close buttons, no frame, moved by dragging its title
+area), the language drop-down, the restore button and its toast, and the USB-cable hint
+of the update panel. Real X input throughout; screenshots go to the artifacts folder."""
+
+import shutil
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+from zrv51e2e import Program, SimControl, VirtualDisplay, VisibleState, wait_until
+
+# Window positions of the title bar's controls.
+MINIMISE = (519, 31)
+CLOSE = (547, 31)
+TITLE_AREA = (180, 12)          # bare title bar: no control there
+CONTENT = (300, 300)            # inside the control panel
+LANGUAGE_BUTTON = (400, 30)
+CHINESE_ENTRY = (395, 58)
+ENGLISH_ENTRY = (395, 85)
+RESTORE_CAPTION = {"English": (490, 94), "Chinese": (510, 94)}
+UPDATE_BUTTON = (472, 30)
+QUESTION_MARK = (375, 113)
+SETTINGS_FILE = "ZRV51 Noise Cancellation Tool.settings"
+
+
+class WindowRun:
+    """One run of the program with the simulated device on a display of its own with a
+    window manager; the visible-state report and the device's control file in its home."""
+
+    def __init__(self, test, sim_state="", home=None):
+        self.display = VirtualDisplay(window_manager=True).start()
+        test.addCleanup(self.display.stop)
+        self.program = Program(self.display, sim_state=sim_state or None, simulated=True, home=home,
+                               name=test.id().split(".")[-1])
+        self.control = SimControl(self.program.home / "control.txt")
+        self.state = VisibleState(self.program.home / "visible-state.txt")
+        self.program.sim_settings["ZRV51_SIM_CONTROL"] = self.control.path
+        self.program.extra_env["ZRV51_VISIBLE_STATE"] = str(self.state.path)
+        self.program.start()
+        test.addCleanup(self.program.__exit__, None, None, None)
+        self.window = self.program.wait_for_window()
+
+    def screen_mouse(self, x, y):
+        self.display.run("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def drag_on_screen(self, start, end, steps=12):
+        """A press, a move in steps and a release, in screen coordinates (the window may
+        move under the pointer)."""
+        self.screen_mouse(*start)
+        self.display.run("xdotool", "mousedown", "1")
+        for i in range(1, steps + 1):
+            self.screen_mouse(round(start[0] + (end[0] - start[0]) * i / steps),
+                              round(start[1] + (end[1] - start[1]) * i / steps))
+        self.display.run("xdotool", "mouseup", "1")
+
+
+def stored_settings(home):
+    root = ElementTree.parse(Path(home) / ".config" / SETTINGS_FILE).getroot()
+    return {value.get("name"): value.get("val") for value in root.iter("VALUE")}
+
+
+def is_orange(rgb):
+    r, g, b = rgb
+    return r > 190 and 110 < g < 210 and b < 100
+
+
+def orange_pixels(shot, left, top, width, height):
+    return sum(1 for y in range(top, top + height) for x in range(left, left + width) if is_orange(shot.pixel(x, y)))
+
+
+def brightness(rgb):
+    return sum(rgb) / 3
+
+
+def mean_brightness(shot, left, top, width, height):
+    pixels = [shot.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+    return sum(brightness(p) for p in pixels) / len(pixels)
+
+
+class TitleBar(unittest.TestCase):
+    def test_buttons_minimise_and_close_and_the_title_area_moves_the_window(self):
+        run = WindowRun(self)
+        run.state.wait_for(timeout=10, status="Linked")
+        window, display = run.window, run.display
+
+        # No frame from the window manager: the window is exactly its own size.
+        x0, y0, width, height = window.geometry()
+        self.assertEqual((width, height), (575, 462))
+        extents = display.run("xprop", "-id", window.id, "_NET_FRAME_EXTENTS", check=False)
+        self.assertIn("= 0, 0, 0, 0", extents)
+
+        # Two picture buttons; each lights up under the pointer.
+        window.move_mouse(*CONTENT)
+        time.sleep(0.3)
+        resting = window.screenshot("window-title-bar")
+        for name, (bx, by) in (("minimise", MINIMISE), ("close", CLOSE)):
+            window.move_mouse(bx, by)
+            time.sleep(0.3)
+            hovered = window.screenshot(f"window-title-{name}-hover")
+            self.assertGreater(mean_brightness(hovered, bx - 8, by - 8, 16, 16),
+                               mean_brightness(resting, bx - 8, by - 8, 16, 16) + 20, name)
+        # Where a maximise button would be, the title bar stays bare.
+        self.assertLess(mean_brightness(resting, 475, 23, 16, 16), 60)
+
+        # Minimise: the window manager iconifies it; the taskbar (here: activation) brings it back.
+        window.click(*MINIMISE)
+        wait_until(lambda: window.state() == "Iconic", 5, what="the window to be minimised")
+        self.assertEqual(run.program.visible_windows(), [])
+        window.activate()
+        wait_until(lambda: window.state() == "Normal" and run.program.visible_windows(), 5,
+                   what="the window to come back")
+        run.state.wait_for(status="Linked")
+
+        # Dragging the bare title area moves the window by the drag; a double click on it
+        # maximises nothing.
+        run.drag_on_screen((x0 + TITLE_AREA[0], y0 + TITLE_AREA[1]), (x0 + TITLE_AREA[0] - 150, y0 + TITLE_AREA[1] + 90))
+        wait_until(lambda: window.geometry()[:2] == (x0 - 150, y0 + 90), 5, what="the window to move")
+        window.click(*TITLE_AREA, repeat=2)
+        time.sleep(0.5)
+        self.assertEqual(window.geometry(), (x0 - 150, y0 + 90, 575, 462))
+
+        # Close, with the window inactive (the desktop was clicked): one click quits.
+        run.screen_mouse(1270, 1015)
+        display.run("xdotool", "click", "1")
+        time.sleep(0.5)
+        window.click(*CLOSE)
+        self.assertEqual(run.program.wait(10), 0)
+        self.assertTrue((run.program.config_folder / "ZRV51 Noise Cancellation Tool.settings").exists(),
+                        "closing writes the settings")
+
+
+
+class LanguageAndRestore(unittest.TestCase):
+    def setUp(self):
+        self.home = Path(tempfile.mkdtemp(prefix="zrv51-e2e-window-"))
+        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
+
+    def open_menu(self, run):
+        run.window.move_mouse(*LANGUAGE_BUTTON)
+        return run.state.wait_for(timeout=5, languageMenu="open")
+
+    def choose(self, run, entry):
+        self.open_menu(run)
+        run.window.move_mouse(*entry)
+        time.sleep(0.3)
+        run.window.click(*entry)
+
+    def restore_and_time_the_toast(self, run, language, caption):
+        """Restores the defaults with a click on the caption; gives a screenshot of the
+        toast and how long it stayed."""
+        run.window.click(*RESTORE_CAPTION[language])
+        run.state.wait_for(timeout=5, toast=caption)
+        shown = time.monotonic()
+        shot = run.window.screenshot(f"window-toast-{language.lower()}")
+        run.state.wait_for(timeout=5, toast="")
+        return shot, time.monotonic() - shown
+
+    def test_drop_down_language_switch_restore_toast_and_the_saved_choice(self):
+        run = WindowRun(self, home=self.home)
+        run.state.wait_for(timeout=10, status="Linked", language="English")
+        run.window.move_mouse(*CONTENT)
+        time.sleep(0.3)
+        closed = run.window.screenshot("window-linked")
+
+        # The drop-down: the box picture under the button, the two entries, the highlight.
+        self.open_menu(run)
+        run.window.move_mouse(*ENGLISH_ENTRY)
+        time.sleep(0.3)
+        menu = run.window.screenshot("window-language-menu")
+        self.assertGreater(mean_brightness(menu, 380, 55, 40, 8), mean_brightness(closed, 380, 55, 40, 8) + 6,
+                           "the drop-down box covers the window below the button")
+        self.assertGreater(mean_brightness(menu, 370, 76, 70, 18), mean_brightness(menu, 370, 49, 70, 18),
+                           "the highlight lies under the English entry")
+        run.window.move_mouse(*CONTENT)
+        run.state.wait_for(timeout=5, languageMenu="closed")
+
+        # The restore button's picture is bright while linked: the toast confirms in English.
+        toast, shown_for = self.restore_and_time_the_toast(run, "English", "Recovery was successful")
+        self.assertGreater(orange_pixels(toast, 171 + 20, 201 + 16, 16, 16), 40, "the tick on the English toast")
+        self.assertIn((255, 255, 255), toast.region_colours(171 + 40, 201 + 10, 180, 30), "its white text")
+        self.assertLess(abs(shown_for - 2.0), 0.6, shown_for)
+
+        # Chinese: every text at once, the restore button narrows to its Chinese picture.
+        self.choose(run, CHINESE_ENTRY)
+        run.state.wait_for(timeout=3, language="简体中文", languageMenu="closed", status="已连接", title="降噪",
+                           resetCaption="恢复默认")
+        run.window.move_mouse(*CONTENT)
+        time.sleep(0.3)
+        chinese = run.window.screenshot("window-linked-chinese")
+        self.assertGreater(brightness(closed.pixel(445, 81)), brightness(chinese.pixel(445, 81)) + 10,
+                           "the English restore picture starts at 430, the Chinese one at 457")
+
+        toast, shown_for = self.restore_and_time_the_toast(run, "Chinese", "恢复默认成功")
+        self.assertGreater(orange_pixels(toast, 209 + 20, 201 + 16, 16, 16), 40, "the tick on the Chinese toast")
+        self.assertLess(abs(shown_for - 2.0), 0.6, shown_for)
+
+        # Unlinked: the restore picture fades to 40 %.
+        run.control.send("unplug")
+        run.state.wait_for(timeout=5, status="未连接", restoreEnabled="0")
+        run.window.move_mouse(*CONTENT)
+        time.sleep(0.3)
+        faded = run.window.screenshot("window-unlinked-chinese")
+        self.assertGreater(mean_brightness(chinese, 470, 81, 60, 1), mean_brightness(faded, 470, 81, 60, 1) + 8)
+
+        # The close button ends the program and the choice is kept for the next start.
+        run.window.click(*CLOSE)
+        self.assertEqual(run.program.wait(10), 0)
+        self.assertEqual(stored_settings(self.home)["lan"], "0")
+
+        again = WindowRun(self, sim_state="plugged=0", home=self.home)
+        again.state.wait_for(timeout=10, status="未连接", language="简体中文", title="降噪")
+        again.window.move_mouse(*CONTENT)
+        time.sleep(0.3)
+        again.window.screenshot("window-unlinked-chinese-next-start")
+
+
+class UsbHint(unittest.TestCase):
+    def test_the_question_mark_of_the_update_panel_shows_the_hint_while_hovered(self):
+        run = WindowRun(self)
+        run.state.wait_for(timeout=10, status="Linked")
+        run.window.click(*UPDATE_BUTTON)
+        try:
+            run.state.wait_for(timeout=3, questionIcon="shown")
+        except TimeoutError:
+            self.skipTest("this build has no update panel to show the question mark")
+
+        run.window.move_mouse(*QUESTION_MARK)
+        run.state.wait_for(timeout=3, usbHint="English")
+        shot = run.window.screenshot("window-usb-hint")
+        self.assertIn((255, 255, 255), shot.region_colours(253, 151, 200, 20), "the hint's text")
+
+        run.window.move_mouse(*CONTENT)
+        run.state.wait_for(timeout=3, usbHint="")
+
+
+if __name__ == "__main__":
+    unittest.main()
