@@ -1,6 +1,7 @@
 #include "app/LanguageMenuLooks.h"
 
 #include "app/MainWindowFonts.h"
+#include "app/WindowLooks.h"
 #include "resources/ResourceStore.h"
 
 //==============================================================================
@@ -8,9 +9,7 @@ NoiseControlApplication::TransparentButtonLookAndFeel::TransparentButtonLookAndF
     : comboBoxPicture (juce::ImageCache::getFromMemory (ResourceStore::combobox_png, ResourceStore::combobox_pngSize))
 {
     // The button's own text is empty; everything it shows is drawn below.
-    setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
-    setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF808080));
-    setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF808080));
+    setPictureButtonColours (*this);
 }
 
 juce::String NoiseControlApplication::TransparentButtonLookAndFeel::captionFor (bool isEnglish)

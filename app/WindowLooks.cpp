@@ -10,14 +10,13 @@ namespace
     {
         return juce::ImageCache::getFromMemory (data, size);
     }
+}
 
-    /** The text buttons' own texts stay empty: their looks draw every caption. */
-    void setPictureButtonColours (juce::LookAndFeel& look)
-    {
-        look.setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
-        look.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF808080));
-        look.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF808080));
-    }
+void setPictureButtonColours (juce::LookAndFeel& look)
+{
+    look.setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
+    look.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF808080));
+    look.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF808080));
 }
 
 //==============================================================================

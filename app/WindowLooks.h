@@ -2,6 +2,10 @@
 
 #include "app/NoiseControlApplication.h"
 
+/** Gives a text-button look the colours of the window's picture buttons: no button fill,
+    and grey for the (always empty) button texts, as every caption is drawn by the look. */
+void setPictureButtonColours (juce::LookAndFeel&);
+
 //==============================================================================
 /**
     The main window's own look: its title bar is drawn by nobody (the window's background

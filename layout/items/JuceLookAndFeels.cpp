@@ -93,26 +93,4 @@ void drawStandardPopupMenuItem (juce::LookAndFeel& look, juce::Graphics& g, cons
     }
 }
 
-//==============================================================================
-void JuceLookAndFeel_V4::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                       bool isHighlighted, const juce::PopupMenu::Item& item,
-                                                       const juce::PopupMenu::Options& options)
-{
-    drawStandardPopupMenuItem (*this, g, area, isHighlighted, item, options);
-}
-
-void JuceLookAndFeel_V3::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                       bool isHighlighted, const juce::PopupMenu::Item& item,
-                                                       const juce::PopupMenu::Options& options)
-{
-    drawStandardPopupMenuItem (*this, g, area, isHighlighted, item, options);
-}
-
-void JuceLookAndFeel_V2::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                       bool isHighlighted, const juce::PopupMenu::Item& item,
-                                                       const juce::PopupMenu::Options& options)
-{
-    drawStandardPopupMenuItem (*this, g, area, isHighlighted, item, options);
-}
-
 } // namespace tavrin

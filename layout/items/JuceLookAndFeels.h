@@ -16,8 +16,8 @@ namespace tavrin
     own colour, else its look-and-feel chain), otherwise from the given look. The item's
     own colour is not used. The font, tick shape and sizes are the look's own.
 
-    It is the body of drawPopupMenuItemWithOptions in JuceLookAndFeel_V4, _V3 and _V2,
-    and so in every look derived from them.
+    It is the body of drawPopupMenuItemWithOptions in JuceLookAndFeel_V4, _V3 and _V2
+    (through WithStandardPopupMenuItems), and so in every look derived from them.
 */
 void drawStandardPopupMenuItem (juce::LookAndFeel& look, juce::Graphics&, const juce::Rectangle<int>& area,
                                 bool isHighlighted, const juce::PopupMenu::Item&,
@@ -25,57 +25,53 @@ void drawStandardPopupMenuItem (juce::LookAndFeel& look, juce::Graphics&, const 
 
 //==============================================================================
 /**
+    A framework look whose popup-menu items are drawn by drawStandardPopupMenuItem: the
+    common base of the three wrappers below.
+*/
+template <typename FrameworkLook>
+class WithStandardPopupMenuItems  : public FrameworkLook
+{
+public:
+    void drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area, bool isHighlighted,
+                                       const juce::PopupMenu::Item& item,
+                                       const juce::PopupMenu::Options& options) override
+    {
+        drawStandardPopupMenuItem (*this, g, area, isHighlighted, item, options);
+    }
+};
+
+//==============================================================================
+/**
     The framework's look of version 4 with the engine's popup-menu items; registered
     under "LookAndFeel_V4", and the base of the engine's own looks (tavrin::LookAndFeel,
     tavrin::Skeuomorphic).
-
-    @see drawStandardPopupMenuItem
 */
-class JuceLookAndFeel_V4  : public juce::LookAndFeel_V4
+class JuceLookAndFeel_V4  : public WithStandardPopupMenuItems<juce::LookAndFeel_V4>
 {
 public:
     JuceLookAndFeel_V4() = default;
-
-    void drawPopupMenuItemWithOptions (juce::Graphics&, const juce::Rectangle<int>& area, bool isHighlighted,
-                                       const juce::PopupMenu::Item&, const juce::PopupMenu::Options&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceLookAndFeel_V4)
 };
 
-//==============================================================================
-/**
-    The framework's look of version 3 with the engine's popup-menu items; registered
-    under "LookAndFeel_V3".
-
-    @see drawStandardPopupMenuItem
-*/
-class JuceLookAndFeel_V3  : public juce::LookAndFeel_V3
+/** The framework's look of version 3 with the engine's popup-menu items; registered
+    under "LookAndFeel_V3". */
+class JuceLookAndFeel_V3  : public WithStandardPopupMenuItems<juce::LookAndFeel_V3>
 {
 public:
     JuceLookAndFeel_V3() = default;
-
-    void drawPopupMenuItemWithOptions (juce::Graphics&, const juce::Rectangle<int>& area, bool isHighlighted,
-                                       const juce::PopupMenu::Item&, const juce::PopupMenu::Options&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceLookAndFeel_V3)
 };
 
-//==============================================================================
-/**
-    The framework's look of version 2 with the engine's popup-menu items; registered
-    under "LookAndFeel_V2".
-
-    @see drawStandardPopupMenuItem
-*/
-class JuceLookAndFeel_V2  : public juce::LookAndFeel_V2
+/** The framework's look of version 2 with the engine's popup-menu items; registered
+    under "LookAndFeel_V2". */
+class JuceLookAndFeel_V2  : public WithStandardPopupMenuItems<juce::LookAndFeel_V2>
 {
 public:
     JuceLookAndFeel_V2() = default;
-
-    void drawPopupMenuItemWithOptions (juce::Graphics&, const juce::Rectangle<int>& area, bool isHighlighted,
-                                       const juce::PopupMenu::Item&, const juce::PopupMenu::Options&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceLookAndFeel_V2)

@@ -2,9 +2,20 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "resources/ResourceStore.h"
+
 /** Small helpers shared by the control-panel and main-window tests. */
 namespace AppTestSupport
 {
+    /** A stored picture by its resource name, decoded through the image cache as the
+        program loads it (so it is the very image the program draws). */
+    inline juce::Image storedPicture (const char* name)
+    {
+        int size = 0;
+        const auto* data = ResourceStore::findResource (name, size);
+        return juce::ImageCache::getFromMemory (data, size);
+    }
+
     /** A mouse event at the centre of a component, coming from that component. */
     inline juce::MouseEvent mouseEventOn (juce::Component& component)
     {

@@ -6,16 +6,7 @@
 
 using AppTestSupport::mouseEventOn;
 using AppTestSupport::render;
-
-namespace
-{
-    juce::Image storedPicture (const char* name)
-    {
-        int size = 0;
-        const auto* data = ResourceStore::findResource (name, size);
-        return juce::ImageCache::getFromMemory (data, size);
-    }
-}
+using AppTestSupport::storedPicture;
 
 //==============================================================================
 TEST (MyToggleButton, ClicksFlipItOnceAndNotifyOnlyWhileInteractive)

@@ -10,16 +10,10 @@
 
 using AppTestSupport::countPixelsNear;
 using AppTestSupport::render;
+using AppTestSupport::storedPicture;
 
 namespace
 {
-    juce::Image storedPicture (const char* name)
-    {
-        int size = 0;
-        const auto* data = ResourceStore::findResource (name, size);
-        return juce::ImageCache::getFromMemory (data, size);
-    }
-
     /** The average alpha of a picture when drawn by a button look onto a transparent image,
         relative to the picture's own average alpha. */
     float relativeOpacity (const juce::Image& drawn, const juce::Image& picture)

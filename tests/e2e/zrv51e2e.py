@@ -113,22 +113,17 @@ class VirtualDisplay:
                    10, what="the window manager")
 
     def stop(self):
-        if self.wm_process is not None:
-            self.wm_process.terminate()
-            try:
-                self.wm_process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.wm_process.kill()
-                self.wm_process.wait()
-            self.wm_process = None
-        if self.process is not None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            self.process = None
+        # The window manager first: it is a client of the server.
+        for attribute in ("wm_process", "process"):
+            process = getattr(self, attribute)
+            if process is not None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+                setattr(self, attribute, None)
 
     def env(self):
         return {"DISPLAY": self.name}
