@@ -216,6 +216,15 @@ class LanguageAndRestore(unittest.TestCase):
         time.sleep(0.3)
         again.window.screenshot("window-unlinked-chinese-next-start")
 
+        # The desktop's own close (the window manager's Alt+F4) ends it like its button.
+        again.window.click(*CONTENT)
+        display = again.display
+        wait_until(lambda: display.run("xdotool", "getactivewindow", check=False).strip() == again.window.id, 5,
+                   what="the window to have the focus")
+        display.run("xdotool", "key", "alt+F4")
+        self.assertEqual(again.program.wait(10), 0)
+        self.assertEqual(stored_settings(self.home)["lan"], "0")
+
 
 class UsbHint(unittest.TestCase):
     def test_the_question_mark_of_the_update_panel_shows_the_hint_while_hovered(self):
