@@ -1,37 +1,425 @@
 #include "app/MainWindow.h"
 
+#include "app/ImageButtonPictures.h"
+#include "app/MainComponent.h"
+#include "platform/Platform.h"
 #include "resources/ResourceStore.h"
+#include "resources/StoredFonts.h"
+
+namespace
+{
+    const juce::Font& getLatinTypeface()
+    {
+        return StoredFonts::getLatinTypeface<StoredFonts::FontUser::mainWindow>();
+    }
+
+    const juce::Font& getChineseTypeface()
+    {
+        return StoredFonts::getChineseTypeface<StoredFonts::FontUser::mainWindow>();
+    }
+
+    juce::Image storedImage (const char* data, int size)
+    {
+        return juce::ImageCache::getFromMemory (data, size);
+    }
+
+    juce::String utf8 (const char* text)    { return juce::String::fromUTF8 (text); }
+
+    const juce::Colour captionGrey { 0xFF808080 };
+}
+
+//==============================================================================
+/** The window's plain look: a minimise and a close button drawn as thin grey glyphs that
+    brighten under the pointer, at their fixed spots at the right of the title bar. */
+class NoiseControlApplication::MainWindow::PlainWindowLook  : public juce::LookAndFeel_V4
+{
+public:
+    juce::Button* createDocumentWindowButton (int buttonType) override
+    {
+        if (buttonType != juce::DocumentWindow::minimiseButton && buttonType != juce::DocumentWindow::closeButton)
+            return nullptr;
+
+        return new GlyphButton (buttonType == juce::DocumentWindow::closeButton);
+    }
+
+    void positionDocumentWindowButtons (juce::DocumentWindow&, int, int, int, int,
+                                        juce::Button* minimiseButton, juce::Button*,
+                                        juce::Button* closeButton, bool) override
+    {
+        if (closeButton != nullptr)
+            closeButton->setBounds (537, 21, 20, 20);
+
+        if (minimiseButton != nullptr)
+            minimiseButton->setBounds (509, 21, 20, 20);
+    }
+
+private:
+    struct GlyphButton  : public juce::Button
+    {
+        explicit GlyphButton (bool isClose)
+            : juce::Button (isClose ? "close" : "minimise"), close (isClose) {}
+
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override
+        {
+            const auto box = getLocalBounds().toFloat().reduced (5.0f);
+            g.setColour (highlighted || down ? juce::Colour (0xFFFFFFFF) : captionGrey);
+
+            if (close)
+            {
+                g.drawLine ({ box.getTopLeft(), box.getBottomRight() }, 1.5f);
+                g.drawLine ({ box.getBottomLeft(), box.getTopRight() }, 1.5f);
+            }
+            else
+            {
+                g.drawLine (box.getX(), box.getCentreY(), box.getRight(), box.getCentreY(), 1.5f);
+            }
+        }
+
+        const bool close;
+    };
+};
+
+/** The restore toast's plain look: a dark plate with the confirmation in white. */
+class NoiseControlApplication::MainWindow::PlainToastLook  : public juce::LookAndFeel_V4
+{
+public:
+    bool english = true;
+
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool) override
+    {
+        const auto plate = button.getLocalBounds().toFloat().reduced (0.5f);
+        g.setColour (juce::Colour (0xF0262830));
+        g.fillRoundedRectangle (plate, 8.0f);
+        g.setColour (juce::Colour (0xFF3A3D47));
+        g.drawRoundedRectangle (plate, 8.0f, 1.0f);
+    }
+
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool) override
+    {
+        g.setColour (juce::Colours::white);
+        g.setFont ((english ? getLatinTypeface() : getChineseTypeface()).withHeight (21.0f));
+        g.drawFittedText (button.getButtonText(), button.getLocalBounds().reduced (10, 0),
+                          juce::Justification::centred, 1, 1.0f);
+    }
+};
 
 //==============================================================================
 NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
-    : DocumentWindow (title, juce::Colour (0x00000000), DocumentWindow::allButtons)
+    : DocumentWindow (title, juce::Colour (0x00000000), DocumentWindow::allButtons),
+      windowLook (std::make_unique<PlainWindowLook>()),
+      toastLook (std::make_unique<PlainToastLook>())
 {
+    setLookAndFeel (windowLook.get());
     setUsingNativeTitleBar (false);
     setTitleBarHeight (titleBarHeight);
+    repaint (getTitleBarArea());
     setDropShadowEnabled (false);
     setTitleBarButtonsRequired (DocumentWindow::minimiseButton | DocumentWindow::closeButton, false);
 
-    // The control panel's place: an empty component of its size, drawn by nobody, so the
-    // window's background shows through.
-    auto content = std::make_unique<juce::Component>();
-    content->setSize (contentWidth, contentHeight);
-    setContentOwned (content.release(), true);
+    // The control panel connects the device link in its constructor, so the device jobs
+    // already run before the window shows.
+    setContentOwned (new MainComponent(), true);
 
     setResizable (false, false);
+
+    // The window's background is transparent, so it is not opaque; where the system cannot
+    // show semi-transparent windows the framework makes it opaque, and turning that off
+    // later rebuilds the native window. Doing it before the window shows saves a flicker.
+    setOpaque (false);
+
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
 
-    background = juce::ImageCache::getFromMemory (ResourceStore::background3x_png, ResourceStore::background3x_pngSize);
-    logo = juce::ImageCache::getFromMemory (ResourceStore::logo3x_png, ResourceStore::logo3x_pngSize);
+    background = storedImage (ResourceStore::background3x_png, ResourceStore::background3x_pngSize);
+    logo = storedImage (ResourceStore::logo3x_png, ResourceStore::logo3x_pngSize);
+
+    microphoneImage     = storedImage (ResourceStore::microphone3x_png, ResourceStore::microphone3x_pngSize);
+    statusPlateImage    = storedImage (ResourceStore::blackbtn_png, ResourceStore::blackbtn_pngSize);
+    statusUnlinkedImage = storedImage (ResourceStore::Status_icon_no1x_png, ResourceStore::Status_icon_no1x_pngSize);
+    statusLinkedImage   = storedImage (ResourceStore::Status_icon_yes1x_png, ResourceStore::Status_icon_yes1x_pngSize);
+    updateImage         = storedImage (ResourceStore::update_png, ResourceStore::update_pngSize);
+    updateOverImage     = storedImage (ResourceStore::updateOverImage_png, ResourceStore::updateOverImage_pngSize);
+    resetNormalImage    = storedImage (ResourceStore::reset_normal_png, ResourceStore::reset_normal_pngSize);
+    resetOverImage      = storedImage (ResourceStore::reset_over_png, ResourceStore::reset_over_pngSize);
+
+    using ImageButtonPictures::apply;
+
+    // Each child carries its member name as its id, for the state report and the tests.
+    for (auto [child, id] : { std::pair<juce::Component*, const char*> { &microphoneIcon, "microphoneIcon" },
+                              { &productNameLabel, "productNameLabel" }, { &statusBackground, "statusBackground" },
+                              { &statusUnlinkedIcon, "statusUnlinkedIcon" }, { &statusLinkedIcon, "statusLinkedIcon" },
+                              { &statusLabel, "statusLabel" }, { &firmwareVersionLabel, "firmwareVersionLabel" },
+                              { &updateButton, "updateButton" }, { &restoreDefaultButton, "restoreDefaultButton" },
+                              { &resetIcon, "resetIcon" }, { &factoryResetLabel, "factoryResetLabel" },
+                              { &toastButton, "toastButton" } })
+        child->setComponentID (id);
+
+    apply (microphoneIcon, false, true, false, microphoneImage);
+    microphoneIcon.setBounds (250, 8, 20, 20);
+    addAndMakeVisible (microphoneIcon);
+
+    productNameLabel.setText ("ZRV51", juce::dontSendNotification);
+    productNameLabel.setFont (getLatinTypeface().withHeight (19.0f).boldened());
+    productNameLabel.setBounds (266, 8, 80, 20);
+    addAndMakeVisible (productNameLabel);
+
+    apply (statusBackground, false, false, false, statusPlateImage);
+    statusBackground.setBounds (248, 32, 80, 22);
+    addAndMakeVisible (statusBackground);
+
+    apply (statusUnlinkedIcon, false, false, false, statusUnlinkedImage);
+    statusUnlinkedIcon.setBounds (252, 32, 22, 22);
+    addChildComponent (statusUnlinkedIcon);
+
+    apply (statusLinkedIcon, false, false, false, statusLinkedImage);
+    statusLinkedIcon.setBounds (252, 32, 22, 22);
+    addChildComponent (statusLinkedIcon);
+
+    statusLabel.setBounds (270, 33, 60, 22);
+    addAndMakeVisible (statusLabel);
+
+    // The device's firmware version, beside the link status while a device is linked.
+    firmwareVersionLabel.setColour (juce::Label::textColourId, captionGrey);
+    firmwareVersionLabel.setJustificationType (juce::Justification::centredRight);
+    firmwareVersionLabel.setBounds (110, 33, 134, 22);
+    addChildComponent (firmwareVersionLabel);
+
+    // Opens the firmware update panel once there is one; until then it only shows the link.
+    apply (updateButton, true, true, true, updateImage, updateOverImage, updateImage);
+    updateButton.setBounds (459, 17, 26, 26);
+    addAndMakeVisible (updateButton);
+
+    restoreDefaultButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
+    restoreDefaultButton.setColour (juce::TextButton::textColourOffId, captionGrey);
+    restoreDefaultButton.setColour (juce::TextButton::textColourOnId, captionGrey);
+    restoreDefaultButton.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF3A3D47));
+    restoreDefaultButton.onClick = [this] { factoryReset(); };
+    addAndMakeVisible (restoreDefaultButton);
+
+    apply (resetIcon, false, true, true, resetNormalImage, resetOverImage, resetOverImage);
+    resetIcon.onClick = [this] { factoryReset(); };
+    resetIcon.addMouseListener (this, true);
+    addAndMakeVisible (resetIcon);
+
+    factoryResetLabel.setColour (juce::Label::textColourId, captionGrey);
+    factoryResetLabel.addMouseListener (this, true);
+    addAndMakeVisible (factoryResetLabel);
+
+    toastButton.setLookAndFeel (toastLook.get());
+    addChildComponent (toastButton);
+
+    applyLanguage();
+
+    startTimer (tickPeriodMs);
 }
 
-NoiseControlApplication::MainWindow::~MainWindow() = default;
+NoiseControlApplication::MainWindow::~MainWindow()
+{
+    stopTimer();
+
+    // The looks go before the components that use them.
+    setLookAndFeel (nullptr);
+    toastButton.setLookAndFeel (nullptr);
+}
 
 //==============================================================================
 MainComponent* NoiseControlApplication::MainWindow::getMainComponent() const
 {
-    // The content is the placeholder above, never the control panel.
-    return nullptr;
+    return dynamic_cast<MainComponent*> (getContentComponent());
+}
+
+void NoiseControlApplication::MainWindow::applyLanguage()
+{
+    const auto& textFont = languageEnglish ? getLatinTypeface() : getChineseTypeface();
+
+    if (auto* panel = getMainComponent())
+    {
+        panel->setLanguage (languageEnglish);
+        panel->applyLanguage();
+    }
+
+    if (languageEnglish)
+    {
+        restoreDefaultButton.setBounds (430, 81, 119, 28);
+        resetIcon.setBounds (440, 88, 14, 14);
+        factoryResetLabel.setText ("Factory Reset", juce::dontSendNotification);
+        factoryResetLabel.setBounds (458, 86, 80, 17);
+    }
+    else
+    {
+        restoreDefaultButton.setBounds (457, 81, 92, 28);
+        resetIcon.setBounds (466, 88, 14, 14);
+        factoryResetLabel.setText (utf8 ("恢复默认"), juce::dontSendNotification);
+        factoryResetLabel.setBounds (486, 86, 52, 17);
+    }
+
+    factoryResetLabel.setFont (textFont.withHeight (16.0f));
+    firmwareVersionLabel.setFont (textFont.withHeight (14.0f));
+
+    if (connectedSeen && connectTicks > 5)
+        showLinked();
+    else
+        showUnlinked();
+}
+
+//==============================================================================
+void NoiseControlApplication::MainWindow::timerCallback()
+{
+    // The toast of a restore ends at the first tick after it showed.
+    if (toastButton.isVisible())
+    {
+        toastButton.setVisible (false);
+        startTimer (tickPeriodMs);
+        publishVisibleState();
+        return;
+    }
+
+    auto* panel = getMainComponent();
+
+    if (panel == nullptr)
+        return;
+
+    if (panel->isConnected())
+    {
+        connectedSeen = true;
+
+        // The replies to the panel's reads at the connect are still arriving: copy the
+        // version for six ticks before showing the link.
+        if (connectTicks <= 5)
+        {
+            platform::sleepMilliseconds (20);
+            copyDeviceVersion (*panel);
+            ++connectTicks;
+        }
+        else
+        {
+            showLinked();
+        }
+    }
+    else
+    {
+        connectedSeen = false;
+        connectTicks = 0;
+
+        if (deviceVersionMajor.isNotEmpty() || deviceVersionMinor.isNotEmpty() || deviceVersionPatch.isNotEmpty())
+        {
+            deviceVersionMajor.clear();
+            deviceVersionMinor.clear();
+            deviceVersionPatch.clear();
+        }
+
+        deviceVersionKnown = false;
+        showUnlinked();
+    }
+
+    publishVisibleState();
+}
+
+void NoiseControlApplication::MainWindow::copyDeviceVersion (MainComponent& panel)
+{
+    deviceModelCode = panel.getModelCode();
+    deviceVersionMajor = panel.getFirmwareVersionX();
+    deviceVersionMinor = panel.getFirmwareVersionY();
+    deviceVersionPatch = panel.getFirmwareVersionZ();
+
+    deviceVersionKnown = deviceVersionMajor.isNotEmpty() && deviceVersionMinor.isNotEmpty()
+                          && deviceVersionPatch.isNotEmpty();
+
+    if (! deviceVersionKnown)
+        deviceVersionMajor = deviceVersionMinor = deviceVersionPatch = "0";
+}
+
+juce::String NoiseControlApplication::MainWindow::getDeviceVersionText() const
+{
+    return deviceVersionMajor + "." + deviceVersionMinor + "." + deviceVersionPatch;
+}
+
+void NoiseControlApplication::MainWindow::showLinked()
+{
+    updateButton.setEnabled (true);
+    resetIcon.setEnabled (true);
+    restoreDefaultButton.setEnabled (true);
+    statusLinkedIcon.setVisible (true);
+    statusUnlinkedIcon.setVisible (false);
+
+    statusLabel.setFont ((languageEnglish ? getLatinTypeface() : getChineseTypeface()).withHeight (16.0f));
+    statusLabel.setText (languageEnglish ? "Linked" : utf8 ("已连接"), juce::dontSendNotification);
+
+    // A device that never answered the version read shows no version rather than "0.0.0".
+    firmwareVersionLabel.setText ((languageEnglish ? "Firmware " : utf8 ("版本 ")) + getDeviceVersionText(),
+                                  juce::dontSendNotification);
+    firmwareVersionLabel.setVisible (deviceVersionKnown);
+}
+
+void NoiseControlApplication::MainWindow::showUnlinked()
+{
+    updateButton.setEnabled (false);
+    resetIcon.setEnabled (false);
+    restoreDefaultButton.setEnabled (false);
+    statusLinkedIcon.setVisible (false);
+    statusUnlinkedIcon.setVisible (true);
+    firmwareVersionLabel.setVisible (false);
+
+    statusLabel.setText (languageEnglish ? "No Link" : utf8 ("未连接"), juce::dontSendNotification);
+    statusLabel.setFont ((languageEnglish ? getLatinTypeface() : getChineseTypeface()).withHeight (16.0f));
+}
+
+//==============================================================================
+void NoiseControlApplication::MainWindow::factoryReset()
+{
+    auto* panel = getMainComponent();
+
+    // Without a linked device there is nothing to restore, so nothing may be confirmed.
+    if (panel == nullptr || ! panel->isConnected())
+        return;
+
+    panel->resetControlsToDefaults();
+
+    // Gives the device time to restore its settings before the confirmation shows.
+    platform::sleepMilliseconds (restorePauseMs);
+
+    toastLook->english = languageEnglish;
+    toastButton.setButtonText (languageEnglish ? "Recovery was successful" : utf8 ("恢复默认成功"));
+
+    if (languageEnglish)
+        toastButton.setBounds (171, 201, 232, 49);
+    else
+        toastButton.setBounds (209, 201, 156, 49);
+
+    toastButton.setVisible (true);
+    toastButton.toFront (false);
+
+    // The next tick, two seconds from now, takes the toast down again.
+    startTimer (toastPeriodMs);
+    publishVisibleState();
+}
+
+void NoiseControlApplication::MainWindow::showResetHover (bool hovering)
+{
+    factoryResetLabel.setColour (juce::Label::textColourId, hovering ? juce::Colour (0xFFFFFFFF) : captionGrey);
+
+    if (hovering)
+        ImageButtonPictures::apply (resetIcon, false, true, true, resetOverImage);
+    else
+        ImageButtonPictures::apply (resetIcon, false, true, true, resetNormalImage, resetOverImage, resetOverImage);
+}
+
+void NoiseControlApplication::MainWindow::mouseEnter (const juce::MouseEvent& e)
+{
+    if ((e.originalComponent == &factoryResetLabel || e.originalComponent == &resetIcon) && connectedSeen)
+        showResetHover (true);
+}
+
+void NoiseControlApplication::MainWindow::mouseExit (const juce::MouseEvent& e)
+{
+    if (e.originalComponent == &factoryResetLabel || e.originalComponent == &resetIcon)
+        showResetHover (false);
+}
+
+void NoiseControlApplication::MainWindow::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.originalComponent == &factoryResetLabel && connectedSeen)
+        factoryReset();
 }
 
 //==============================================================================
@@ -49,4 +437,45 @@ void NoiseControlApplication::MainWindow::paint (juce::Graphics& g)
 void NoiseControlApplication::MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+//==============================================================================
+void NoiseControlApplication::MainWindow::publishVisibleState()
+{
+    if (! visibleStateReport.isEnabled())
+        return;
+
+    auto* panel = getMainComponent();
+
+    const auto panelChild = [panel] (const char* id) { return panel != nullptr ? panel->findChildWithID (id) : nullptr; };
+    const auto flag = [] (bool value) { return juce::String (value ? "1" : "0"); };
+    const auto isShowing = [&] (const char* id) { auto* c = panelChild (id); return c != nullptr && c->isVisible(); };
+    const auto switchState = [&] (const char* id)
+    {
+        auto* toggle = dynamic_cast<MyToggleButton*> (panelChild (id));
+        return juce::String (toggle == nullptr ? "" : (toggle->isOn() ? "on" : "off"));
+    };
+    const auto visibleLabelText = [&] (std::initializer_list<const char*> ids)
+    {
+        for (auto* id : ids)
+            if (auto* label = dynamic_cast<juce::Label*> (panelChild (id)); label != nullptr && label->isVisible())
+                return label->getText();
+
+        return juce::String();
+    };
+
+    juce::StringPairArray state;
+    state.set ("status", statusLabel.getText());
+    state.set ("statusIcon", statusLinkedIcon.isVisible() ? "linked" : (statusUnlinkedIcon.isVisible() ? "unlinked" : "none"));
+    state.set ("firmware", firmwareVersionLabel.isVisible() ? firmwareVersionLabel.getText() : juce::String());
+    state.set ("restoreEnabled", flag (restoreDefaultButton.isEnabled()));
+    state.set ("toast", toastButton.isVisible() ? toastButton.getButtonText() : juce::String());
+    state.set ("panelEnabled", flag (panel != nullptr && panel->isEnabled()));
+    state.set ("noiseCancelling", isShowing ("onKnob") ? "on" : "off");
+    state.set ("switchLabel", visibleLabelText ({ "onLabel", "offLabel" }));
+    state.set ("monitor", switchState ("monitorToggle"));
+    state.set ("enhancement", switchState ("enhancementToggle"));
+    state.set ("gain", panel != nullptr ? juce::String (panel->getGain()) : juce::String());
+
+    visibleStateReport.publish (state);
 }

@@ -26,6 +26,8 @@ target_compile_definitions(juce_deps
         JUCE_USE_OGGVORBIS=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1
         JUCE_STANDALONE_APPLICATION=1
+        # Tests run message-thread work with MessageManager::runDispatchLoopUntil.
+        JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_APPLICATION_NAME_STRING="ZRV51 Noise Cancellation Tool"
         JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
 

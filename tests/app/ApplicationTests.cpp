@@ -46,8 +46,9 @@ TEST (NoiseControlApplication, StartUpPreparesTheUpdaterFolderAndOpensTheWindow)
     EXPECT_EQ (window->getMaximiseButton(), nullptr);
     EXPECT_NE (window->getCloseButton(), nullptr);
 
-    // No control panel yet: the content is its placeholder.
-    EXPECT_EQ (getMainComponent(), nullptr);
+    // The control panel is the window's content.
+    EXPECT_NE (getMainComponent(), nullptr);
+    EXPECT_EQ (getMainComponent(), window->getMainComponent());
 
     app.shutdown();
     EXPECT_EQ (app.getMainWindow(), nullptr);

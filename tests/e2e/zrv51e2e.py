@@ -350,3 +350,70 @@ def _read_png(data):
         rows.append(line)
         previous = line
     return width, height, channels, rows
+
+
+# ---------------------------------------------------------------------------------------
+class SimTrace:
+    """The simulated ZRV51's packet trace (its ZRV51_SIM_TRACE file): one line per packet,
+    "<ms since the simulator started> <'>' to the device or '<' from it> <hex bytes>"."""
+
+    def __init__(self, path):
+        self.path = Path(path)
+
+    def packets(self):
+        """All packets so far as (ms, direction, hex) tuples, in order."""
+        try:
+            lines = self.path.read_text().splitlines()
+        except FileNotFoundError:
+            return []
+        packets = []
+        for line in lines:
+            ms, _, rest = line.partition(" ")
+            direction, _, hex_bytes = rest.partition(" ")
+            if ms.isdigit() and direction in (">", "<"):
+                packets.append((int(ms), direction, hex_bytes.strip()))
+        return packets
+
+    def to_device(self, start=0):
+        """(ms, hex) of the packets the program wrote, from the start-th of them on."""
+        return [(ms, hex_bytes) for ms, direction, hex_bytes in self.packets() if direction == ">"][start:]
+
+
+class SimControl:
+    """The simulated ZRV51's control file (its ZRV51_SIM_CONTROL): the simulator follows it
+    like "tail -f", so each line appended is run once ("plug", "unplug", "report <hex>",
+    "set nc=0,gain=20", ...)."""
+
+    def __init__(self, path):
+        self.path = Path(path)
+        self.path.write_text("")
+
+    def send(self, line):
+        with open(self.path, "a") as f:
+            f.write(line + "\n")
+
+
+class VisibleState:
+    """What the program reports it shows (its ZRV51_VISIBLE_STATE file, a test hook that is
+    off unless that variable names a file): "key=value" lines such as status=Linked,
+    firmware=Firmware 1.0.9, noiseCancelling=on, toast=..., rewritten when they change."""
+
+    def __init__(self, path):
+        self.path = Path(path)
+
+    def read(self):
+        try:
+            text = self.path.read_text()
+        except FileNotFoundError:
+            return {}
+        return dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
+
+    def wait_for(self, timeout=10, **expected):
+        """Waits until every given key shows its value; gives the whole state then."""
+        def matches():
+            state = self.read()
+            return state if all(state.get(k) == v for k, v in expected.items()) else None
+        try:
+            return wait_until(matches, timeout, what=f"the window to show {expected}")
+        except TimeoutError as e:
+            raise TimeoutError(f"{e}; it shows {self.read()}") from None

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/ControlPanelLooks.h"
+
+class DeviceComm;
+
+//==============================================================================
+/**
+    The control panel: the main window's content, 573 by 398 pixels.
+
+    It holds the noise-cancellation switch (a knob on a track, made of four picture buttons
+    and the two labels ON and OFF), the panel's title, and the monitor and sound-enhancement
+    switches. Clicks become set requests through the panel's own DeviceComm; the device's
+    reports come back through handleDeviceReport and handleConnectionChanged and are shown
+    here. Everything runs on the message thread.
+
+    Link life cycle: the panel starts the device link at the end of its constructor. Every
+    time a device is opened it reads the device's state back (firmware version, noise
+    cancellation and gain, device information, monitor, enhancement), starts the 700 ms
+    heartbeat and enables itself. Every time a scan finds no device it resets itself to the
+    unlinked look and disables itself. The main window reads the link state, the firmware
+    version and the model code through the getters below.
+
+    The gain controls (the slider built from the stored layout, the step buttons and the
+    gain number) belong in the region below the switch, from y 207 down; the panel keeps the
+    gain value they show (gain, always 1 to 100) and moves it on the device's reports.
+
+    @see MyToggleButton, DeviceComm, handleConnectionChanged, handleDeviceReport
+*/
+class MainComponent  : public juce::Component
+{
+public:
+    //==============================================================================
+    /** Builds the panel and starts the device link. */
+    MainComponent();
+
+    /** Stops the device link (this can wait for its jobs) and closes the device. */
+    ~MainComponent() override;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Clicks on the ON and OFF labels reach the panel here while a device is linked. */
+    void mouseDown (const juce::MouseEvent&) override;
+
+    //==============================================================================
+    /** Creates a new device link (dropping a previous one), installs the two callbacks
+        and starts the link's scanner and reader. */
+    void connectDevice();
+
+    /** A link change from the device link: true = a device was opened (the whole
+        synchronisation runs, blocking the message thread for about 1.4 s), false = a scan
+        found no device (the panel resets itself). */
+    void applyConnectionChange (bool deviceOpened);
+
+    /** A report from the device, dispatched on its parameter id; the words are those the
+        device link hands on (0 where the report kind does not carry them). */
+    void applyDeviceReport (juce::uint16 parameterId, juce::int16 w1, juce::uint16 w2,
+                            juce::int16 w3, juce::uint16 w4);
+
+    //==============================================================================
+    /** Flips noise cancellation, shows it and sends it to the device. */
+    void toggleNoiseCancelling();
+
+    /** Shows the switch (and the state of the controls that follow it) for the current
+        noise-cancellation state. */
+    void updateNoiseCancellingView();
+
+    /** (Re)applies the switch's pictures; done on every link change. */
+    void updateControlImages();
+
+    /** Sends the monitor switch's state (on 2000, off 3000). */
+    void sendMonitorState();
+
+    /** Sends the enhancement switch's state (on 1, off 0). */
+    void sendEnhancementState();
+
+    /** Sends the restore of the device's default settings and shows the defaults:
+        noise cancellation off, monitor on, enhancement off. The gain stays. */
+    void resetControlsToDefaults();
+
+    //==============================================================================
+    /** Chooses the language (true = English) for the panel and its switches' looks. */
+    void setLanguage (bool english);
+
+    /** Applies texts, fonts and the switches' bounds for the chosen language. */
+    void applyLanguage();
+
+    bool isLanguageEnglish() const noexcept             { return languageEnglish; }
+
+    //==============================================================================
+    /** Restarts the heartbeat (after a firmware update); does nothing while it runs. */
+    void startHeartbeat();
+
+    /** Pauses the heartbeat (before a firmware update) and waits 500 ms; the device stays
+        open. Does nothing, without waiting, while it is already paused. */
+    void pauseHeartbeat();
+
+    //==============================================================================
+    bool isConnected() const noexcept                   { return connected; }
+    bool isHeartbeatRunning() const noexcept            { return heartbeatRunning; }
+    bool isNoiseCancellingOn() const noexcept           { return noiseCancellingOn; }
+    int getGain() const noexcept                        { return gain; }
+
+    /** The model code the device reported (1 or 11), or 0; logged as "modelcode:". */
+    int getModelCode() const;
+
+    /** The device's firmware version numbers as decimal texts, empty while unlinked;
+        logged as "x1=", "y1=" and "z1=". */
+    juce::String getFirmwareVersionX() const;
+    juce::String getFirmwareVersionY() const;
+    juce::String getFirmwareVersionZ() const;
+
+    /** Set at every connect; cleared when the window has made or dropped its automatic
+        update offer, or when the firmware download failed. */
+    bool hasPendingUpdateOffer() const noexcept         { return pendingUpdateOffer; }
+    void clearPendingUpdateOffer() noexcept             { pendingUpdateOffer = false; }
+
+    /** Set at a connect while the heartbeat was already running, that is a reconnect. */
+    bool wasReconnected() const noexcept                { return reconnected; }
+    void setReconnected (bool isReconnected) noexcept   { reconnected = isReconnected; }
+
+private:
+    //==============================================================================
+    void showGain (int newGain);
+    void paintWindowNow();
+
+    // Device state.
+    bool connected = false;
+    int gain = 1;
+    bool noiseCancellingOn = false;
+    bool heartbeatRunning = false;
+    bool reconnected = false;
+    bool pendingUpdateOffer = false;
+    juce::String firmwareMajor, firmwareMinor, firmwarePatch;
+    int modelCode = 0;
+
+    bool languageEnglish = true;
+
+    juce::Label onLabel, offLabel, titleLabel;
+
+    juce::Image offKnobImage, onKnobImage, trackImage;
+
+    juce::ImageButton onKnob, offKnob, offTrack, onTrack;
+
+    MyToggleButton monitorToggle, enhancementToggle;
+
+    std::unique_ptr<DeviceComm> deviceComm;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
+};
+
+//==============================================================================
+/** The device link's two process-wide callbacks. Each looks the control panel up at every
+    call (getMainComponent) and does nothing when there is none, for instance when a report
+    was still queued after the main window had closed. Message thread only. */
+void handleConnectionChanged (bool deviceOpened);
+
+void handleDeviceReport (juce::uint16 parameterId, juce::int16 w1, juce::uint16 w2,
+                         juce::int16 w3, juce::uint16 w4, juce::int16 unused);

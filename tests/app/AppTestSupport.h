@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Small helpers shared by the control-panel and main-window tests. */
+namespace AppTestSupport
+{
+    /** A mouse event at the centre of a component, coming from that component. */
+    inline juce::MouseEvent mouseEventOn (juce::Component& component)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const auto centre = component.getLocalBounds().getCentre().toFloat();
+
+        return { juce::Desktop::getInstance().getMainMouseSource(), centre, {},
+                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                 &component, &component, now, centre, now, 1, false };
+    }
+
+    /** Paints a component (and its children) into an ARGB image of its size, on black. */
+    inline juce::Image render (juce::Component& component)
+    {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()),
+                           juce::jmax (1, component.getHeight()), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        component.paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** The largest red channel value inside an area of an image. */
+    inline int maximumRed (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int maximum = 0;
+        area = area.getIntersection (image.getBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                maximum = juce::jmax (maximum, (int) image.getPixelAt (x, y).getRed());
+
+        return maximum;
+    }
+
+    /** Counts the pixels of an area whose colour is within a small distance of a colour. */
+    inline int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area,
+                                juce::Colour colour, int tolerance = 24)
+    {
+        int count = 0;
+        area = area.getIntersection (image.getBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+
+                if (std::abs (p.getRed() - colour.getRed()) <= tolerance
+                    && std::abs (p.getGreen() - colour.getGreen()) <= tolerance
+                    && std::abs (p.getBlue() - colour.getBlue()) <= tolerance)
+                    ++count;
+            }
+
+        return count;
+    }
+}

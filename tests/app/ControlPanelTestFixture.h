@@ -1,0 +1,128 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/MainComponent.h"
+#include "devicelink/DeviceComm.h"
+#include "sim/SimulatedZrv51.h"
+#include "tests/app/AppTestSupport.h"
+
+/**
+    A control panel on its own, linked to the simulated ZRV51.
+
+    The panel installs the device link's callbacks, which look the panel up through the
+    running application; a test has none, so the fixture points the two slots at this
+    panel instead. Everything else (the device link's jobs, the simulated device answering
+    the panel's requests) runs for real while the message loop turns.
+*/
+class ControlPanelTest  : public testing::Test
+{
+protected:
+    /** Starts the panel with the simulated device in the given state. */
+    void startPanel (const zrv51sim::DeviceState& state = {}, bool plugged = true)
+    {
+        dropQueuedDeviceMessages();
+        zrv51sim::reset (state);
+
+        if (! plugged)
+            zrv51sim::unplug();
+
+        panel = std::make_unique<MainComponent>();
+        current() = panel.get();
+
+        DeviceComm::reportCallback = [] (juce::uint16 id, juce::int16 w1, juce::uint16 w2,
+                                         juce::int16 w3, juce::uint16 w4, juce::int16)
+        {
+            if (auto* p = current())
+                p->applyDeviceReport (id, w1, w2, w3, w4);
+        };
+
+        DeviceComm::connectionCallback = [] (bool opened)
+        {
+            if (auto* p = current())
+                p->applyConnectionChange (opened);
+        };
+    }
+
+    void TearDown() override
+    {
+        current() = nullptr;
+        panel.reset();
+        dropQueuedDeviceMessages();
+    }
+
+    /** Reports and link changes that an earlier link posted and nobody has handled yet
+        would otherwise reach this test's panel. */
+    static void dropQueuedDeviceMessages()
+    {
+        DeviceComm::reportCallback = nullptr;
+        DeviceComm::connectionCallback = nullptr;
+        runFor (50);
+    }
+
+    /** Turns the message loop until the condition holds or the time is up. */
+    template <typename Condition>
+    static bool runUntil (Condition condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return true;
+    }
+
+    static void runFor (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Links the panel and lets the replies to its reads arrive. */
+    void linkPanel()
+    {
+        ASSERT_TRUE (runUntil ([this] { return panel->isConnected() && panel->isEnabled(); }));
+        ASSERT_TRUE (runUntil ([this] { return panel->getFirmwareVersionZ().isNotEmpty(); }));
+        runFor (150);   // the monitor and enhancement replies come last
+    }
+
+    /** The packets written to the device since the log was last cleared, as hex texts,
+        leaving out the heartbeat. */
+    static std::vector<std::string> requestsWithoutHeartbeat()
+    {
+        std::vector<std::string> requests;
+
+        for (auto& packet : zrv51sim::getPacketsToDevice())
+        {
+            auto hex = zrv51sim::toHex (packet);
+
+            if (hex.rfind (heartbeatPacket, 0) != 0)
+                requests.push_back (hex);
+        }
+
+        return requests;
+    }
+
+    template <typename ComponentType>
+    ComponentType& child (const char* id)
+    {
+        auto* c = dynamic_cast<ComponentType*> (panel->findChildWithID (id));
+        jassert (c != nullptr);
+        return *c;
+    }
+
+    static constexpr const char* heartbeatPacket = "51 C4 0B 00 00 03 00 10 BC 02 60 FE";
+
+    std::unique_ptr<MainComponent> panel;
+
+private:
+    static MainComponent*& current()
+    {
+        static MainComponent* instance = nullptr;
+        return instance;
+    }
+};

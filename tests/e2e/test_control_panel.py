@@ -1,0 +1,237 @@
+"""The control panel and the main window against the simulated ZRV51, driven with real
+mouse clicks: the link status, the read-back at every connect, the heartbeat, the
+switches, the device's own reports and the restore of the defaults."""
+
+import statistics
+import time
+import unittest
+
+from zrv51e2e import Program, SimControl, SimTrace, VirtualDisplay, VisibleState, wait_until
+
+HEARTBEAT = "51 C4 0B 00 00 03 00 10 BC 02 60 FE"
+
+ON_CONNECT = [
+    "51 C4 0B 00 00 06 0B 00 03 00 1D FF",   # read firmware version, 3 values
+    "51 C4 0B 00 00 06 27 20 02 00 E2 FE",   # read noise cancellation and gain, 2 values
+    "51 C4 0B 00 00 06 0B 00 03 00 1D FF",
+    "51 C4 0B 00 00 06 27 20 02 00 E2 FE",
+    "51 C4 0B 00 00 06 0B 00 03 00 1D FF",
+    "51 C4 0B 00 00 06 27 20 02 00 E2 FE",
+    "51 C4 0B 00 00 06 00 00 03 00 28 FF",   # read device information, 3 values
+    "51 C4 09 00 00 04 26 20 E9 FE",         # query monitor
+    "51 C4 09 00 00 04 2C 20 E3 FE",         # query enhancement
+]
+
+# Window positions (the control panel's content starts at 1, 63 below the title bar).
+PANEL = (1, 63)
+
+
+def in_window(x, y):
+    return x + PANEL[0], y + PANEL[1]
+
+
+SWITCH_LABEL_OFF = in_window(61, 116)     # the OFF label over the left knob
+SWITCH_LABEL_ON = in_window(93, 116)      # the ON label over the right knob
+TRACK_RIGHT_END = in_window(100, 116)     # the track beside the knob while off
+TRACK_LEFT_END = in_window(50, 116)       # the track beside the knob while on
+MONITOR = in_window(100, 32)
+ENHANCEMENT = in_window(260, 32)
+RESTORE_CAPTION = (490, 94)
+RESTORE_BUTTON_EDGE = (544, 95)
+STATUS_DOT = (263, 43)
+
+
+def is_orange(rgb):
+    r, g, b = rgb
+    return r > 190 and 110 < g < 210 and b < 100
+
+
+def orange_pixels(shot, left, top, width, height):
+    return sum(1 for y in range(top, top + height) for x in range(left, left + width) if is_orange(shot.pixel(x, y)))
+
+
+def set_request(parameter, value):
+    """The 12-byte set request, as the trace writes it."""
+    body = [0xC4, 0x0B, 0, 0, 3, parameter & 0xFF, parameter >> 8, value & 0xFF, (value >> 8) & 0xFF]
+    checksum = (0x10000 - sum(body)) & 0xFFFF
+    return " ".join(f"{b:02X}" for b in [0x51, *body, checksum & 0xFF, checksum >> 8])
+
+
+def report(op, *words):
+    """An input report from the device: header, then 16-bit words, low byte first."""
+    data = [0x51, 0xC4, 0x0B, 0, 0, op]
+    for w in words:
+        data += [w & 0xFF, (w >> 8) & 0xFF]
+    return "report " + " ".join(f"{b:02X}" for b in data)
+
+
+class ControlPanelRun:
+    """One run of the program with the simulated device, its trace, its control file and
+    the program's visible-state report, all in the run's home folder."""
+
+    def __init__(self, test, sim_state):
+        self.display = VirtualDisplay().start()
+        test.addCleanup(self.display.stop)
+        self.program = Program(self.display, sim_state=sim_state, simulated=True, name=test.id().split(".")[-1])
+        home = self.program.home
+        self.trace = SimTrace(home / "trace.txt")
+        self.control = SimControl(home / "control.txt")
+        self.state = VisibleState(home / "visible-state.txt")
+        self.program.sim_settings.update(ZRV51_SIM_TRACE=self.trace.path, ZRV51_SIM_CONTROL=self.control.path)
+        self.program.extra_env["ZRV51_VISIBLE_STATE"] = str(self.state.path)
+        self.program.start()
+        test.addCleanup(self.program.__exit__, None, None, None)
+        self.window = self.program.wait_for_window()
+
+    def requests_after(self, start):
+        """The requests written since the start-th one, without the heartbeat."""
+        return [hex_bytes for _, hex_bytes in self.trace.to_device(start) if hex_bytes != HEARTBEAT]
+
+    def wait_for_requests(self, start, count, timeout=5):
+        return wait_until(lambda: len(self.requests_after(start)) >= count and self.requests_after(start),
+                          timeout, what=f"{count} requests")
+
+
+class LinkAndHeartbeat(unittest.TestCase):
+    def test_unlinked_window_then_plug_unplug_and_replug(self):
+        run = ControlPanelRun(self, "plugged=0")
+        state = run.state.wait_for(status="No Link", statusIcon="unlinked")
+        self.assertEqual(state["panelEnabled"], "0")
+        self.assertEqual(state["restoreEnabled"], "0")
+        self.assertEqual(state["firmware"], "")
+
+        unlinked = run.window.screenshot("panel-unlinked")
+        self.assertFalse(is_orange(unlinked.pixel(*STATUS_DOT)), "the status dot is not the linked one")
+
+        # Disabled controls: clicks change nothing (and there is no device to send to).
+        run.window.click(*MONITOR)
+        run.window.click(*SWITCH_LABEL_OFF)
+        time.sleep(0.5)
+        state = run.state.read()
+        self.assertEqual((state["monitor"], state["noiseCancelling"]), ("off", "off"))
+
+        run.control.send("plug")
+        state = run.state.wait_for(timeout=10, status="Linked", statusIcon="linked", firmware="Firmware 1.0.9")
+        self.assertEqual(state["panelEnabled"], "1")
+        self.assertEqual(state["restoreEnabled"], "1")
+        wait_until(lambda: len(run.trace.to_device()) >= len(ON_CONNECT) + 8, 15, what="eight heartbeats")
+
+        sent = run.trace.to_device()
+        self.assertEqual([h for _, h in sent[:len(ON_CONNECT)]], ON_CONNECT)
+        beats = sent[len(ON_CONNECT):]
+        self.assertTrue(all(h == HEARTBEAT for _, h in beats), [h for _, h in beats])
+        gaps = [b[0] - a[0] for a, b in zip(beats, beats[1:])]
+        self.assertLess(abs(statistics.median(gaps) - 700), 100, gaps)
+
+        linked = run.window.screenshot("panel-linked")
+        self.assertTrue(is_orange(linked.pixel(*STATUS_DOT)), f"status dot is {linked.pixel(*STATUS_DOT)}")
+
+        # The heartbeat finds the device gone: at most one period, then a scanner pass.
+        run.control.send("unplug")
+        unplugged_at = time.monotonic()
+        state = run.state.wait_for(timeout=5, status="No Link", statusIcon="unlinked")
+        self.assertLess(time.monotonic() - unplugged_at, 0.7 + 0.56 + 0.2 + 1.0)
+        self.assertEqual((state["panelEnabled"], state["firmware"]), ("0", ""))
+
+        before_replug = len(run.trace.to_device())
+        run.control.send("plug")
+        run.state.wait_for(timeout=10, status="Linked", firmware="Firmware 1.0.9")
+        self.assertEqual(run.requests_after(before_replug)[:len(ON_CONNECT)], ON_CONNECT)
+
+
+class SwitchesAndReports(unittest.TestCase):
+    def test_clicks_send_set_requests_and_the_display_follows_the_device(self):
+        run = ControlPanelRun(self, "nc=0,gain=40,monitor=3000,enh=0")
+        run.state.wait_for(timeout=10, status="Linked", noiseCancelling="off", monitor="off", enhancement="off")
+        start = len(run.trace.to_device())
+
+        steps = [
+            (TRACK_RIGHT_END, set_request(0x2027, 1), {"noiseCancelling": "on", "switchLabel": "ON"}),
+            (SWITCH_LABEL_ON, set_request(0x2027, 0), {"noiseCancelling": "off", "switchLabel": "OFF"}),
+            (SWITCH_LABEL_OFF, set_request(0x2027, 1), {"noiseCancelling": "on", "switchLabel": "ON"}),
+            (TRACK_LEFT_END, set_request(0x2027, 0), {"noiseCancelling": "off", "switchLabel": "OFF"}),
+            (MONITOR, set_request(0x2026, 2000), {"monitor": "on"}),
+            (MONITOR, set_request(0x2026, 3000), {"monitor": "off"}),
+            (ENHANCEMENT, set_request(0x202C, 1), {"enhancement": "on"}),
+        ]
+        for count, (position, request, shows) in enumerate(steps, start=1):
+            run.window.click(*position)
+            self.assertEqual(run.wait_for_requests(start, count)[-1], request, f"click at {position}")
+            run.state.wait_for(**shows)
+        self.assertEqual(run.requests_after(start), [request for _, request, _ in steps])
+
+        run.window.click(*TRACK_RIGHT_END)
+        run.state.wait_for(noiseCancelling="on")
+        shot = run.window.screenshot("panel-switches-on")
+        self.assertGreater(orange_pixels(shot, *in_window(45, 106), 64, 20), 200, "the track is orange while on")
+        self.assertGreater(orange_pixels(shot, *in_window(200, 22), 24, 20), 8, "the enhancement box is ticked")
+        self.assertEqual(orange_pixels(shot, *in_window(40, 22), 24, 20), 0, "the monitor box is not ticked")
+
+        # The device's own button: a notification the program did not ask for.
+        sent_before = len(run.requests_after(start))
+        run.control.send("set nc=0,gain=20")
+        run.state.wait_for(noiseCancelling="off", gain="20")
+        run.control.send("set nc=1,gain=77")
+        run.state.wait_for(noiseCancelling="on", gain="77")
+
+        # Replies the device sends by itself, and a gain it should never report.
+        run.control.send(report(4, 0x2026, 2000))
+        run.state.wait_for(monitor="on")
+        run.control.send(report(4, 0x202C, 0))
+        run.state.wait_for(enhancement="off")
+        run.control.send(report(3, 0x2027, 1, 0x2028, 150))
+        run.state.wait_for(gain="100")
+
+        # Malformed reports (wrong marker, unknown operation) change nothing.
+        shown = run.state.read()
+        run.control.send("report 51 C5 0B 00 00 03 27 20 00 00 28 20 05 00")
+        run.control.send("report 51 C4 0B 00 00 05 26 20 B8 0B")
+        run.control.send("report 51 C4")
+        time.sleep(1.0)
+        self.assertEqual(run.state.read(), shown)
+        self.assertEqual(len(run.requests_after(start)), sent_before, "reports are never sent back")
+
+
+class RestoreDefaults(unittest.TestCase):
+    def test_restore_sends_only_the_restore_and_the_toast_comes_and_goes(self):
+        run = ControlPanelRun(self, "nc=1,gain=30,monitor=3000,enh=1")
+        run.state.wait_for(timeout=10, status="Linked", noiseCancelling="on", enhancement="on")
+        start = len(run.trace.to_device())
+
+        clicked = time.monotonic()
+        run.window.click(*RESTORE_CAPTION)
+        state = run.state.wait_for(timeout=5, toast="Recovery was successful")
+        shown = time.monotonic()
+        self.assertEqual(state["noiseCancelling"], "off")
+        self.assertEqual((state["monitor"], state["enhancement"]), ("on", "off"))
+        self.assertEqual(run.requests_after(start), [set_request(0x100A, 1)])
+
+        toast = run.window.screenshot("panel-toast")
+        self.assertEqual(orange_pixels(toast, *in_window(45, 106), 64, 20), 0, "the switch shows off")
+        plate = toast.region_colours(171 + 20, 201 + 10, 190, 30)
+        self.assertIn((255, 255, 255), plate, "the toast's white text")
+
+        run.state.wait_for(timeout=5, toast="")
+        hidden = time.monotonic()
+        self.assertGreater(shown - clicked, 1.0, "the toast waits for the device's restore")
+        self.assertLess(shown - clicked, 2.5)
+        self.assertGreater(hidden - shown, 1.6)
+        self.assertLess(hidden - shown, 3.0)
+
+        # The button itself does the same.
+        run.window.click(*RESTORE_BUTTON_EDGE)
+        run.state.wait_for(timeout=5, toast="Recovery was successful")
+        self.assertEqual(run.requests_after(start), [set_request(0x100A, 1)] * 2)
+
+    def test_restore_without_a_device_sends_nothing_and_shows_no_toast(self):
+        run = ControlPanelRun(self, "plugged=0")
+        run.state.wait_for(status="No Link")
+        for position in (RESTORE_CAPTION, RESTORE_BUTTON_EDGE):
+            run.window.click(*position)
+        time.sleep(2.0)
+        self.assertEqual(run.state.read()["toast"], "")
+        self.assertEqual(run.trace.to_device(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
