@@ -4,6 +4,7 @@
 
 #include "app/MainComponent.h"
 #include "devicelink/DeviceComm.h"
+#include "devicelink/DeviceProtocol.h"
 #include "sim/SimulatedZrv51.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -105,6 +106,13 @@ protected:
         }
 
         return requests;
+    }
+
+    /** A set request as the device receives it, in the hex form of the packet log. */
+    static std::string setRequest (juce::uint16 parameterId, int value)
+    {
+        const auto packet = DeviceProtocol::makeSetPacket (parameterId, (juce::int16) value);
+        return zrv51sim::toHex ({ packet.data(), packet.data() + packet.size });
     }
 
     template <typename ComponentType>
