@@ -20,6 +20,14 @@ bool NoiseControlApplication::moreThanOneInstanceAllowed()           { return fa
 //==============================================================================
 void NoiseControlApplication::initialise (const juce::String&)
 {
+    // A logout or Ctrl+C ends the program the way its close button does: the window's
+    // destructor writes the settings, deletes the image and ends the updater.
+    platform::callOnTerminationRequest ([]
+    {
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    });
+
     prepareUpdaterFolder (getUpdaterFolder());
 
     setDefaultSansSerifTypeface();

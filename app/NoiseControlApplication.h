@@ -19,6 +19,8 @@ class NoiseControlApplication  : public juce::JUCEApplication
 {
 public:
     class MainWindow;
+    class TransparentButtonLookAndFeel;
+    class CustomPopupbox;
 
     //==============================================================================
     NoiseControlApplication();

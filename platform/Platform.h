@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /**
     The few operating-system services the program needs that the framework does not
     already give in the same form: the fixed pauses, the roaming application-data
@@ -23,4 +25,12 @@ namespace platform
 
     /** The folder that holds the running executable. */
     juce::File executableFolder();
+
+    /** Arranges for onRequest to run on the message thread when the system asks the
+        process to end (SIGTERM or SIGINT here, as a desktop logout or Ctrl+C sends them;
+        console close and logoff events on Windows), so that the program can shut down
+        as if its window had been closed. A second request while the first is being
+        handled ends the process at once, the system's way. Call once, on the message
+        thread, once the message manager exists. */
+    void callOnTerminationRequest (std::function<void()> onRequest);
 }

@@ -1,7 +1,13 @@
 #include "Platform.h"
 
+#include <juce_events/juce_events.h>
+
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform
 {
@@ -29,6 +35,63 @@ juce::File roamingAppDataFolder()
 juce::File executableFolder()
 {
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+}
+
+//==============================================================================
+namespace
+{
+    // The handler may only do async-signal-safe things: it writes the signal's number
+    // into a pipe that the message loop watches (the self-pipe pattern).
+    int terminationPipe[2] { -1, -1 };
+    std::atomic<int> terminationRequests { 0 };
+
+    extern "C" void onTerminationSignal (int signalNumber)
+    {
+        if (terminationRequests.fetch_add (1) > 0)
+        {
+            // Asked again while the first request is still being handled: give the
+            // signal its default effect.
+            ::signal (signalNumber, SIG_DFL);
+            ::raise (signalNumber);
+            return;
+        }
+
+        const auto savedErrno = errno;
+        const auto byte = (unsigned char) signalNumber;
+        [[maybe_unused]] const auto written = ::write (terminationPipe[1], &byte, 1);
+        errno = savedErrno;
+    }
+}
+
+void callOnTerminationRequest (std::function<void()> onRequest)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (terminationPipe[0] < 0 && ::pipe2 (terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    {
+        juce::Logger::writeToLog ("termination signals: no pipe, signals keep their default effect");
+        return;
+    }
+
+    juce::LinuxEventLoop::registerFdCallback (terminationPipe[0], [callback = std::move (onRequest)] (int fd)
+    {
+        unsigned char byte = 0;
+
+        while (::read (fd, &byte, 1) == 1)
+        {
+        }
+
+        if (callback != nullptr)
+            callback();
+    });
+
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset (&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+
+    for (auto signalNumber : { SIGTERM, SIGINT })
+        ::sigaction (signalNumber, &action, nullptr);
 }
 
 } // namespace platform

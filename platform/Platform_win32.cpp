@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include <juce_events/juce_events.h>
+
 #include <windows.h>
 #include <shlobj.h>
 
@@ -25,6 +27,41 @@ juce::File roamingAppDataFolder()
 juce::File executableFolder()
 {
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+}
+
+//==============================================================================
+namespace
+{
+    std::function<void()> terminationCallback;
+    LONG terminationRequests = 0;
+
+    BOOL WINAPI onConsoleControl (DWORD controlType)
+    {
+        switch (controlType)
+        {
+            case CTRL_C_EVENT:
+            case CTRL_BREAK_EVENT:
+            case CTRL_CLOSE_EVENT:
+            case CTRL_LOGOFF_EVENT:
+            case CTRL_SHUTDOWN_EVENT:
+                if (InterlockedIncrement (&terminationRequests) > 1)
+                    return FALSE;    // the system's default: end the process
+
+                juce::MessageManager::callAsync ([] { if (terminationCallback != nullptr) terminationCallback(); });
+                return TRUE;
+
+            default:
+                return FALSE;
+        }
+    }
+}
+
+void callOnTerminationRequest (std::function<void()> onRequest)
+{
+    // A window's logoff and shutdown reach the framework as window messages already;
+    // this covers a program started from a console.
+    terminationCallback = std::move (onRequest);
+    SetConsoleCtrlHandler (onConsoleControl, TRUE);
 }
 
 } // namespace platform

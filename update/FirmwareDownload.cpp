@@ -1,0 +1,250 @@
+#include "update/FirmwareDownload.h"
+
+#include "update/FirmwareImage.h"
+
+#include <iostream>
+
+namespace firmware
+{
+
+//==============================================================================
+class FirmwareTransfer::TransferThread  : public juce::Thread
+{
+public:
+    explicit TransferThread (FirmwareTransfer& t)  : juce::Thread ("Firmware transfer"), transfer (t) {}
+
+    void run() override    { transfer.run(); }
+
+private:
+    FirmwareTransfer& transfer;
+};
+
+//==============================================================================
+FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs)
+    : url (u), target (t), connectTimeoutMs (timeoutMs)
+{
+    thread = std::make_unique<TransferThread> (*this);
+    thread->startThread();
+}
+
+FirmwareTransfer::~FirmwareTransfer()
+{
+    cancel();
+    thread->stopThread (-1);
+}
+
+void FirmwareTransfer::cancel()
+{
+    cancelled = true;
+
+    const std::lock_guard<std::mutex> lock (streamLock);
+
+    // The stream's cancel closes its connection under the stream's own lock; its
+    // connect and read loops notice within one wait of the socket (under a second).
+    if (stream != nullptr)
+        stream->cancel();
+}
+
+void FirmwareTransfer::run()
+{
+    constexpr size_t bufferSize = 32768;
+
+    target.deleteFile();
+    auto out = target.createOutputStream (bufferSize);
+
+    if (out == nullptr)
+    {
+        state = State::notCreated;
+        return;
+    }
+
+    {
+        const std::lock_guard<std::mutex> lock (streamLock);
+
+        if (cancelled)
+        {
+            out.reset();
+            target.deleteFile();
+            failed = true;
+            state = State::finished;
+            return;
+        }
+
+        stream = std::make_unique<juce::WebInputStream> (url, false);
+
+        // No redirects: the image must come from the address that was checked (a
+        // redirect could lead from https to plain http); a 3xx is then just not 200.
+        stream->withConnectionTimeout (connectTimeoutMs)
+               .withNumRedirectsToFollow (0);
+    }
+
+    const bool connected = stream->connect (nullptr);
+    const int status = connected ? stream->getStatusCode() : 0;
+
+    if (status <= 0)
+    {
+        // No response at all: the server is not reachable (or the attempt was cancelled).
+        out.reset();
+        target.deleteFile();
+        failed = true;
+        state = cancelled ? State::finished : State::notCreated;
+        return;
+    }
+
+    statusCode = status;
+    state = State::transferring;
+
+    const bool ok = status == 200 && copyBody (*out) && ! cancelled;
+
+    out.reset();
+
+    if (! ok)
+        target.deleteFile();
+
+    failed = ! ok;
+    state = State::finished;
+}
+
+bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
+{
+    constexpr int chunkSize = 32768;
+    juce::HeapBlock<char> buffer (chunkSize);
+
+    const auto contentLength = stream->getTotalLength();
+    juce::int64 written = 0;
+
+    while (! (stream->isExhausted() || stream->isError() || cancelled))
+    {
+        const auto wanted = contentLength < 0 ? (juce::int64) chunkSize
+                                              : juce::jmin ((juce::int64) chunkSize, contentLength - written);
+        if (wanted <= 0)
+            break;
+
+        const auto got = stream->read (buffer.get(), (int) wanted);
+
+        if (got < 0 || stream->isError())
+            return false;
+
+        if (got > 0 && ! out.write (buffer.get(), (size_t) got))
+            return false;
+
+        written += got;
+    }
+
+    if (cancelled || stream->isError())
+        return false;
+
+    if (contentLength >= 0 && written != contentLength)
+        return false;
+
+    out.flush();
+    return out.getStatus().wasOk();
+}
+
+//==============================================================================
+namespace
+{
+    /** Waits up to ms milliseconds in short slices; false when told to exit meanwhile
+        or when done() became true (then it returns early, true). */
+    bool waitFor (int ms, const std::function<bool()>& shouldExit, const std::function<bool()>& done = {})
+    {
+        constexpr int slice = 20;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, ms);
+
+        for (;;)
+        {
+            if (shouldExit())
+                return false;
+
+            if (done != nullptr && done())
+                return true;
+
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (now >= end)
+                return true;
+
+            juce::Thread::sleep ((int) juce::jmin ((juce::uint32) slice, end - now));
+        }
+    }
+}
+
+std::optional<DownloadResult> downloadImage (const juce::URL& url,
+                                             const juce::File& target,
+                                             const std::function<bool()>& shouldExit,
+                                             const DownloadTiming& timing)
+{
+    if (url.isEmpty())
+        return {};
+
+    std::unique_ptr<FirmwareTransfer> transfer;
+
+    // Connect, retrying while there is no transfer to be had.
+    for (;;)
+    {
+        if (shouldExit())
+            return {};
+
+        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs);
+
+        const auto connected = [&] { return transfer->getState() != FirmwareTransfer::State::connecting; };
+
+        while (! connected())
+        {
+            if (! waitFor (timing.progressPauseMs, shouldExit, connected))
+                return {};    // the transfer's destructor cancels it and removes its file
+        }
+
+        if (transfer->getState() != FirmwareTransfer::State::notCreated)
+            break;
+
+        juce::Logger::writeToLog ("downloadtask could not be created\n");
+        transfer.reset();
+
+        if (! waitFor (timing.retryPauseMs, shouldExit))
+            return {};
+    }
+
+    const auto finished = [&] { return transfer->getState() == FirmwareTransfer::State::finished; };
+
+    while (! finished())
+    {
+        std::cout << "downloading...\n" << std::flush;
+
+        if (! waitFor (timing.progressPauseMs, shouldExit, finished))
+            return {};
+    }
+
+    DownloadResult result;
+    result.succeeded = transfer->succeeded();
+
+    if (result.succeeded)
+    {
+        juce::Logger::writeToLog ("downloaded ok\n");
+
+        if (target.getSize() < image::minimumSize)
+        {
+            // Too short to hold a version: not an image anyone should flash.
+            juce::Logger::writeToLog ("firmware image too short: " + juce::String (target.getSize()) + " bytes");
+            target.deleteFile();
+            result.succeeded = false;
+        }
+    }
+    else
+    {
+        juce::Logger::writeToLog ("download failed\n");
+
+        if (transfer->getStatusCode() != 200)
+            juce::Logger::writeToLog ("http status " + juce::String (transfer->getStatusCode()));
+    }
+
+    result.imageVersion = readImageVersion (target);
+
+    juce::Logger::writeToLog ("x=" + result.imageVersion.major);
+    juce::Logger::writeToLog ("y=" + result.imageVersion.minor);
+    juce::Logger::writeToLog ("z=" + result.imageVersion.patch);
+
+    return result;
+}
+
+} // namespace firmware
