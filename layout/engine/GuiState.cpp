@@ -1,6 +1,7 @@
 #include "layout/engine/GuiState.h"
 
 #include "layout/engine/LayoutDocument.h"
+#include "layout/engine/StyleValues.h"
 
 namespace tavrin
 {
@@ -40,8 +41,8 @@ bool GuiState::readLastEditorSize (int& width, int& height) const
     if (! lastSize.hasProperty (IDs::width) || ! lastSize.hasProperty (IDs::height))
         return false;
 
-    width = lastSize[IDs::width];
-    height = lastSize[IDs::height];
+    width = readInteger (lastSize[IDs::width]);
+    height = readInteger (lastSize[IDs::height]);
     return true;
 }
 

@@ -32,6 +32,48 @@ namespace
                                    signedValue);
     }
 
+    // The framework's number reader adds up the digits of an exponent in an int, which
+    // overflows for long exponents ("1e99999999999"). Any exponent of more than six
+    // significant digits gives infinity or zero, both of which read as 0 here.
+    bool hasOversizedExponent (const juce::String& text) noexcept
+    {
+        auto p = text.getCharPointer().findEndOfWhitespace();
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        bool digits = false, point = false;
+
+        for (;; ++p)
+        {
+            if (p.isDigit())
+                digits = true;
+            else if (*p == '.' && ! point)
+                point = true;
+            else
+                break;
+        }
+
+        if (! digits || (*p != 'e' && *p != 'E'))
+            return false;
+
+        ++p;
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        while (*p == '0')
+            ++p;
+
+        int significantDigits = 0;
+
+        for (; p.isDigit(); ++p)
+            if (++significantDigits > 6)
+                return true;
+
+        return false;
+    }
+
     int clampToInt (double value) noexcept
     {
         if (! std::isfinite (value))
@@ -82,9 +124,18 @@ double readNumber (const juce::var& value) noexcept
     if (value.isVoid())
         return 0.0;
 
-    const auto number = (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
-                            ? (double) value
-                            : value.toString().getDoubleValue();
+    if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+    {
+        const auto number = (double) value;
+        return std::isfinite (number) ? number : 0.0;
+    }
+
+    const auto text = value.toString();
+
+    if (hasOversizedExponent (text))
+        return 0.0;
+
+    const auto number = text.getDoubleValue();
 
     return std::isfinite (number) ? number : 0.0;
 }

@@ -166,7 +166,8 @@ TEST (NumbersAndBooleans, ReadTextAndNumbersTheWayDocumentsWriteThem)
     const struct { juce::var value; double expected; } numbers[] =
     {
         { "2.5", 2.5 }, { " -0.25", -0.25 }, { "1e3", 1000.0 }, { "x", 0.0 }, { {}, 0.0 },
-        { "nan", 0.0 }, { "inf", 0.0 }, { "-inf", 0.0 }, { 3, 3.0 },
+        { "nan", 0.0 }, { "inf", 0.0 }, { "-inf", 0.0 }, { 3, 3.0 }, { "1e308", 1.0e308 }, { "2e-7", 2.0e-7 },
+        { "1e999", 0.0 }, { "1e99999999999", 0.0 }, { "-5e-99999999999", 0.0 }, { "3e0000002", 300.0 },
     };
 
     for (const auto& c : numbers)
