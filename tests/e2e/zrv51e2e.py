@@ -188,17 +188,22 @@ class Program:
         self._log.flush()
         return self.log_path.read_text(errors="replace")
 
-    def wait_for_window(self, title=WINDOW_TITLE, timeout=20):
-        """The program's visible top-level window, once it is mapped."""
+    def wait_for_window(self, title=WINDOW_TITLE, timeout=20, settle=0.75):
+        """The program's visible top-level window, once it is mapped and stays the same
+        window for `settle` seconds (the framework may replace a window just after
+        showing it, for instance when it becomes non-opaque)."""
         def find():
             if not self.is_running():
                 hint = ("\n(exit code 0 before any window: another instance of the program is probably "
                         "running on this machine)") if self.process.returncode == 0 else ""
                 raise RuntimeError(f"the program exited ({self.process.returncode}):\n{self.output()}{hint}")
-            ids = self.display.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False)
-            return ids.split()
-        ids = wait_until(find, timeout, interval=0.1, what=f"the window \"{title}\"")
-        return Window(self.display, ids[0])
+            ids = self.visible_windows(title)
+            if not ids:
+                return None
+            time.sleep(settle)
+            return ids[0] if self.visible_windows(title) == ids else None
+        window_id = wait_until(find, timeout, interval=0.1, what=f"the window \"{title}\"")
+        return Window(self.display, window_id)
 
     def visible_windows(self, title=WINDOW_TITLE):
         return self.display.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split()
