@@ -158,9 +158,15 @@ private:
     //==============================================================================
     void timerCallback() override;
 
-    /** Takes a gain from the device (or 1 at a disconnect) and moves the slider to it;
-        the slider's change runs gainChanged, like a user's move. */
+    void synchroniseWithDevice();
+    void resetWhileUnlinked();
+
+    /** Takes a gain the device reported (or 1 when the link is lost), kept inside 1 to
+        100, and moves the gain slider to it; the slider's change runs gainChanged, like
+        a user's move. */
     void showGain (int newGain);
+
+    /** Paints the whole window at once and hands the drawing to the window system. */
     void paintWindowNow();
 
     // The gain controls (MainComponentGainControl.cpp).

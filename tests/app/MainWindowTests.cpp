@@ -10,6 +10,9 @@
     The running application with its main window and control panel, linked to the
     simulated ZRV51 through the same callbacks as in the shipped program.
 */
+using AppTestSupport::requestsWithoutHeartbeat;
+using AppTestSupport::runUntil;
+
 class MainWindowTest  : public testing::Test
 {
 protected:
@@ -21,7 +24,7 @@ protected:
         // Nothing an earlier link posted may reach this window's panel.
         DeviceComm::reportCallback = nullptr;
         DeviceComm::connectionCallback = nullptr;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        AppTestSupport::runFor (50);
 
         zrv51sim::reset();
 
@@ -42,22 +45,6 @@ protected:
         app.reset();
     }
 
-    template <typename Condition>
-    static bool runUntil (Condition condition, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
-
     template <typename ComponentType = juce::Component>
     ComponentType& child (const char* id)
     {
@@ -67,17 +54,6 @@ protected:
     }
 
     juce::String statusText()   { return child<juce::Label> ("statusLabel").getText(); }
-
-    static std::vector<std::string> requestsWithoutHeartbeat()
-    {
-        std::vector<std::string> requests;
-
-        for (auto& packet : zrv51sim::getPacketsToDevice())
-            if (auto hex = zrv51sim::toHex (packet); hex != "51 C4 0B 00 00 03 00 10 BC 02 60 FE")
-                requests.push_back (hex);
-
-        return requests;
-    }
 
     std::unique_ptr<NoiseControlApplication> app;
     NoiseControlApplication::MainWindow* window = nullptr;
@@ -147,6 +123,6 @@ TEST_F (MainWindowTest, RestoreAndItsCaptionDoNothingWithoutADevice)
     window->mouseUp (AppTestSupport::mouseEventOn (caption));
     EXPECT_FALSE (child ("toastButton").isVisible());
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    AppTestSupport::runFor (300);
     EXPECT_TRUE (zrv51sim::getPacketsToDevice().empty());
 }
