@@ -5,6 +5,23 @@
 /** Small helpers shared by the control-panel and main-window tests. */
 namespace AppTestSupport
 {
+    /** Turns the message loop until the condition holds or the time is up; false on time-out. */
+    template <typename Condition>
+    bool runUntil (Condition condition, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return true;
+    }
+
     /** A mouse event at the centre of a component, coming from that component. */
     inline juce::MouseEvent mouseEventOn (juce::Component& component)
     {

@@ -64,17 +64,7 @@ protected:
     template <typename Condition>
     static bool runUntil (Condition condition, int timeoutMs = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
+        return AppTestSupport::runUntil (condition, timeoutMs);
     }
 
     static void runFor (int milliseconds)

@@ -47,17 +47,7 @@ protected:
     template <typename Condition>
     static bool runUntil (Condition condition, int timeoutMs)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
+        return AppTestSupport::runUntil (condition, timeoutMs);
     }
 
     template <typename ComponentType = juce::Component>
