@@ -28,10 +28,20 @@ void NoiseControlApplication::TransparentButtonLookAndFeel::drawButtonBackground
         g.drawImage (comboBoxPicture, juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height),
                      juce::RectanglePlacement::stretchToFit);
 
+    // The caption sits between the globe (up to x 23 of the button) and the arrow (from
+    // x 75): a caption wider than that gap is drawn smaller rather than over them.
+    const auto caption = captionFor (english);
+    const juce::Rectangle<int> gap (24, 0, juce::jmax (0, juce::jmin (width, 74) - 24), height);
+
+    auto font = MainWindowFonts::forLanguage (english, 16.0f);
+    const auto textWidth = font.getStringWidthFloat (caption);
+
+    if (textWidth > (float) gap.getWidth() && textWidth > 0.0f)
+        font = font.withHeight (16.0f * (float) gap.getWidth() / textWidth);
+
     g.setColour (juce::Colour (0xFF808080));
-    g.setFont (MainWindowFonts::forLanguage (english, 16.0f));
-    g.drawFittedText (captionFor (english), juce::Rectangle<int> (4, 0, juce::jmax (0, width - 4), height),
-                      juce::Justification::centred, 1);
+    g.setFont (font);
+    g.drawFittedText (caption, gap, juce::Justification::centred, 1, 1.0f);
 }
 
 //==============================================================================

@@ -407,7 +407,8 @@ void MainComponent::applyLanguage()
     enhancementToggle.setButtonText (languageEnglish ? "Sound enhancement" : utf8 ("声音增强"));
     enhancementToggle.setBounds (monitorToggle.getRight() + 20, 22, languageEnglish ? 160 : 90, 20);
 
-    titleLabel.setFont (titleLabel.getFont().boldened());
+    // Bold, drawn by the title's look: a bold font would lose the stored typeface.
+    titleLabel.setLookAndFeel (&titleLook);
     titleLabel.setJustificationType (juce::Justification::left);
 
     for (auto* label : { &onLabel, &offLabel })

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/ControlPanelLooks.h"
+#include "app/EmboldenedLabelLook.h"
 #include "layout/engine/GuiBuilder.h"
 #include "layout/engine/GuiState.h"
 #include "layout/items/CustomSliderLookAndFeel.h"
@@ -191,6 +192,7 @@ private:
 
     bool languageEnglish = true;
 
+    EmboldenedLabelLook titleLook;   // outlives the title that uses it
     juce::Label onLabel, offLabel, titleLabel, gainLabel;
 
     juce::Image offKnobImage, onKnobImage, trackImage;

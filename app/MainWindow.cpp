@@ -2,21 +2,16 @@
 
 #include "app/ImageButtonPictures.h"
 #include "app/MainComponent.h"
+#include "app/MainWindowFonts.h"
+#include "app/WindowSettings.h"
 #include "platform/Platform.h"
 #include "resources/ResourceStore.h"
-#include "resources/StoredFonts.h"
+#include "update/FirmwareImage.h"
 
 namespace
 {
-    const juce::Font& getLatinTypeface()
-    {
-        return StoredFonts::getLatinTypeface<StoredFonts::FontUser::mainWindow>();
-    }
-
-    const juce::Font& getChineseTypeface()
-    {
-        return StoredFonts::getChineseTypeface<StoredFonts::FontUser::mainWindow>();
-    }
+    using MainWindowFonts::getLatinTypeface;
+    using MainWindowFonts::getChineseTypeface;
 
     juce::Image storedImage (const char* data, int size)
     {
@@ -130,6 +125,8 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
 
+    readSettings();
+
     background = storedImage (ResourceStore::background3x_png, ResourceStore::background3x_pngSize);
     logo = storedImage (ResourceStore::logo3x_png, ResourceStore::logo3x_pngSize);
 
@@ -159,7 +156,8 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     addAndMakeVisible (microphoneIcon);
 
     productNameLabel.setText ("ZRV51", juce::dontSendNotification);
-    productNameLabel.setFont (getLatinTypeface().withHeight (19.0f).boldened());
+    productNameLabel.setFont (getLatinTypeface().withHeight (19.0f));
+    productNameLabel.setLookAndFeel (&productNameLook);   // bold in the stored typeface
     productNameLabel.setBounds (266, 8, 80, 20);
     addAndMakeVisible (productNameLabel);
 
@@ -189,6 +187,8 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     updateButton.setBounds (459, 17, 26, 26);
     addAndMakeVisible (updateButton);
 
+    addLanguageMenu();
+
     restoreDefaultButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
     restoreDefaultButton.setColour (juce::TextButton::textColourOffId, captionGrey);
     restoreDefaultButton.setColour (juce::TextButton::textColourOnId, captionGrey);
@@ -208,18 +208,142 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     toastButton.setLookAndFeel (toastLook.get());
     addChildComponent (toastButton);
 
+    languageButtonLook.english = languageEnglish;
     applyLanguage();
+
+    // The firmware image is fetched once per run, in the background.
+    downloadPending = true;
+    downloadPool = std::make_unique<juce::ThreadPool> (1);
+    downloadPool->addJob ([this, window = SafePointer<MainWindow> (this)] { downloadFirmware (window); });
 
     startTimer (tickPeriodMs);
 }
 
 NoiseControlApplication::MainWindow::~MainWindow()
 {
+    // The download job goes first: it may still be waiting for the server, and nothing it
+    // could touch may be destroyed before it has stopped.
+    downloadPool->removeAllJobs (true, -1);
+    downloadPool = nullptr;
+
+    firstOpen = true;
     stopTimer();
 
     // The looks go before the components that use them.
     setLookAndFeel (nullptr);
+    languageButton.setLookAndFeel (nullptr);
     toastButton.setLookAndFeel (nullptr);
+
+    writeSettings();
+    firmware::deleteStoredImage();
+
+    // Deleting the store saves what is still unsaved.
+    settingsStore = nullptr;
+}
+
+//==============================================================================
+void NoiseControlApplication::MainWindow::readSettings()
+{
+    settingsStore = std::make_unique<juce::PropertiesFile> (
+        WindowSettings::createOptions (juce::JUCEApplication::getInstance()->getApplicationName()));
+
+    const auto values = WindowSettings::read (*settingsStore);
+    firstOpen = values.firstOpen;
+
+    if (firstOpen)
+    {
+        languageEnglish = values.languageEnglish;
+        onOpen = values.onOpen;
+    }
+}
+
+void NoiseControlApplication::MainWindow::writeSettings()
+{
+    WindowSettings::Values values;
+    values.firstOpen = firstOpen;
+    values.languageEnglish = languageEnglish;
+    values.onOpen = onOpen;
+    WindowSettings::write (*settingsStore, values);
+}
+
+//==============================================================================
+void NoiseControlApplication::MainWindow::downloadFirmware (SafePointer<MainWindow> window)
+{
+    // Runs on the download pool's thread. It reads nothing of the window but the flag that
+    // was set before the job was added, and hands its whole result over in one posted
+    // call, which finds the window gone when it was closed meanwhile.
+    if (! downloadPending)
+        return;
+
+    auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+    const auto result = firmware::downloadImage (firmware::imageUrl(), firmware::storedImageFile(),
+                                                 [job] { return job != nullptr && job->shouldExit(); });
+
+    if (! result.has_value())
+        return;
+
+    juce::MessageManager::callAsync ([window, result = *result]
+    {
+        if (auto* w = window.getComponent())
+            w->applyDownloadResult (result);
+    });
+}
+
+void NoiseControlApplication::MainWindow::applyDownloadResult (const firmware::DownloadResult& result)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (result.succeeded)
+    {
+        downloadPending = false;
+    }
+    else
+    {
+        // No offer in a run whose download failed.
+        auto* panel = getMainComponent();
+
+        if (panel == nullptr)
+            return;
+
+        panel->clearPendingUpdateOffer();
+    }
+
+    imageVersionMajor = result.imageVersion.major;
+    imageVersionMinor = result.imageVersion.minor;
+    imageVersionPatch = result.imageVersion.patch;
+
+    publishVisibleState();
+}
+
+firmware::Version NoiseControlApplication::MainWindow::getImageVersion() const
+{
+    return { imageVersionMajor, imageVersionMinor, imageVersionPatch };
+}
+
+void NoiseControlApplication::MainWindow::compareFirmwareVersions()
+{
+    const firmware::Version device { deviceVersionMajor, deviceVersionMinor, deviceVersionPatch };
+
+    if (auto comparison = firmware::compareForModel (deviceModelCode, getImageVersion(), device))
+        versionComparison = *comparison;
+}
+
+void NoiseControlApplication::MainWindow::offerUpdateIfDue (MainComponent& panel)
+{
+    if (! firmware::shouldOfferUpdate (downloadPending, deviceMajor, deviceMinor, devicePatch,
+                                       deviceModelCode, panel.hasPendingUpdateOffer()))
+        return;
+
+    panel.clearPendingUpdateOffer();
+    juce::Logger::writeToLog (juce::String (deviceMajor) + juce::String (deviceMinor) + juce::String (devicePatch));
+    onOpen = true;
+    openUpdatePanel();
+}
+
+void NoiseControlApplication::MainWindow::openUpdatePanel()
+{
+    ++updatePanelRequests;
+    publishVisibleState();
 }
 
 //==============================================================================
@@ -228,31 +352,33 @@ MainComponent* NoiseControlApplication::MainWindow::getMainComponent() const
     return dynamic_cast<MainComponent*> (getContentComponent());
 }
 
-void NoiseControlApplication::MainWindow::applyLanguage()
+bool NoiseControlApplication::MainWindow::applyLanguage()
 {
-    const auto& textFont = languageEnglish ? getLatinTypeface() : getChineseTypeface();
+    auto* panel = getMainComponent();
 
-    if (auto* panel = getMainComponent())
-    {
-        panel->setLanguage (languageEnglish);
-        panel->applyLanguage();
-    }
+    if (panel == nullptr)
+        return false;
+
+    languageEnglish = languageButtonLook.english;
+    languageButton.repaint();
+
+    panel->setLanguage (languageEnglish);
+    panel->applyLanguage();
+
+    placeRestoreControls();
 
     if (languageEnglish)
     {
-        restoreDefaultButton.setBounds (430, 81, 119, 28);
-        resetIcon.setBounds (440, 88, 14, 14);
         factoryResetLabel.setText ("Factory Reset", juce::dontSendNotification);
         factoryResetLabel.setBounds (458, 86, 80, 17);
     }
     else
     {
-        restoreDefaultButton.setBounds (457, 81, 92, 28);
-        resetIcon.setBounds (466, 88, 14, 14);
         factoryResetLabel.setText (utf8 ("恢复默认"), juce::dontSendNotification);
         factoryResetLabel.setBounds (486, 86, 52, 17);
     }
 
+    const auto& textFont = languageEnglish ? getLatinTypeface() : getChineseTypeface();
     factoryResetLabel.setFont (textFont.withHeight (16.0f));
     firmwareVersionLabel.setFont (textFont.withHeight (14.0f));
 
@@ -260,6 +386,169 @@ void NoiseControlApplication::MainWindow::applyLanguage()
         showLinked();
     else
         showUnlinked();
+
+    publishVisibleState();
+    return languageEnglish;
+}
+
+void NoiseControlApplication::MainWindow::placeRestoreControls()
+{
+    if (languageEnglish)
+    {
+        restoreDefaultButton.setBounds (430, 81, 119, 28);
+        resetIcon.setBounds (440, 88, 14, 14);
+    }
+    else
+    {
+        restoreDefaultButton.setBounds (457, 81, 92, 28);
+        resetIcon.setBounds (466, 88, 14, 14);
+    }
+}
+
+//==============================================================================
+void NoiseControlApplication::MainWindow::addLanguageMenu()
+{
+    using ImageButtonPictures::apply;
+
+    languageImage = storedImage (ResourceStore::language1x_png, ResourceStore::language1x_pngSize);
+    dropDownImage = storedImage (ResourceStore::dropdown3x_png, ResourceStore::dropdown3x_pngSize);
+    dropOnImage = storedImage (ResourceStore::Dropon_png, ResourceStore::Dropon_pngSize);
+    highlightImage = storedImage (ResourceStore::labelshade_png, ResourceStore::labelshade_pngSize);
+
+    // The overlay that closes the drop-down when the pointer leaves it: the overlay picture
+    // made fully transparent (a copy: the cached picture is shared).
+    dismissOverlayImage = storedImage (ResourceStore::overlay_png, ResourceStore::overlay_pngSize).createCopy();
+    dismissOverlayImage.multiplyAllAlphas (0.0f);
+
+    for (auto [child, id] : { std::pair<juce::Component*, const char*> { &languageButton, "languageButton" },
+                              { &languageMenuBox, "languageMenuBox" }, { &languageIcon, "languageIcon" },
+                              { &languageArrow, "languageArrow" }, { &languageHighlight, "languageHighlight" },
+                              { &chineseEntryLabel, "chineseEntryLabel" }, { &englishEntryLabel, "englishEntryLabel" },
+                              { &menuDismissOverlay, "menuDismissOverlay" } })
+        child->setComponentID (id);
+
+    languageButton.setLookAndFeel (&languageButtonLook);
+    languageButton.setBounds (363, 17, 92, 26);
+    languageButton.addMouseListener (this, true);
+    addAndMakeVisible (languageButton);
+
+    languageMenuBox.setBounds (363, 17, 92, 90);
+    addChildComponent (languageMenuBox);
+
+    apply (languageIcon, false, true, true, languageImage);
+    languageIcon.setBounds (370, 22, 16, 16);
+    languageIcon.addMouseListener (this, true);
+    addAndMakeVisible (languageIcon);
+    languageIcon.toFront (false);
+
+    apply (languageArrow, false, true, true, dropDownImage);
+    languageArrow.setBounds (433, 21, 20, 20);
+    languageArrow.addMouseListener (this, true);
+    addAndMakeVisible (languageArrow);
+    languageArrow.toFront (false);
+
+    apply (languageHighlight, false, true, true, highlightImage);
+    languageHighlight.onClick = [this] { chooseLanguage(); };
+    languageHighlight.addMouseListener (this, true);
+    addChildComponent (languageHighlight);
+
+    chineseEntryLabel.setText (utf8 ("简体中文"), juce::dontSendNotification);
+    chineseEntryLabel.setFont (getChineseTypeface().withHeight (16.0f));
+    englishEntryLabel.setText ("English", juce::dontSendNotification);
+    englishEntryLabel.setFont (getLatinTypeface().withHeight (16.0f));
+
+    for (auto* entry : { &chineseEntryLabel, &englishEntryLabel })
+    {
+        entry->setColour (juce::Label::textColourId, captionGrey);
+        entry->setBorderSize ({});
+        entry->addMouseListener (this, true);
+        addChildComponent (entry);
+    }
+
+    chineseEntryLabel.setBounds (373, 50, 56, 17);
+    englishEntryLabel.setBounds (373, 77, 48, 17);
+
+    apply (menuDismissOverlay, false, true, true, dismissOverlayImage);
+    menuDismissOverlay.setBounds (getLocalBounds());
+    menuDismissOverlay.addMouseListener (this, true);
+    addChildComponent (menuDismissOverlay);
+}
+
+void NoiseControlApplication::MainWindow::toggleLanguageMenu()
+{
+    // (The update panel, once there is one, keeps the drop-down closed while it shows.)
+    const bool opening = ! languageMenuBox.isVisible();
+    languageButtonLook.menuOpen = opening;
+
+    menuDismissOverlay.setVisible (! menuDismissOverlay.isVisible());
+    languageMenuBox.setVisible (opening);
+
+    // The entries and the button come above the overlay, so that the pointer on them does
+    // not count as leaving the drop-down; the globe and the arrow stay on the button.
+    for (auto* c : std::initializer_list<juce::Component*> { &chineseEntryLabel, &englishEntryLabel, &languageButton,
+                                                              &languageIcon, &languageArrow })
+        c->toFront (! englishEntryLabel.isVisible());
+
+    chineseEntryLabel.setVisible (! chineseEntryLabel.isVisible());
+    englishEntryLabel.setVisible (! englishEntryLabel.isVisible());
+
+    ImageButtonPictures::apply (languageArrow, false, true, true, opening ? dropOnImage : dropDownImage);
+    languageButton.repaint();
+
+    placeRestoreControls();
+
+    if (! opening)
+        languageHighlight.setVisible (false);
+
+    publishVisibleState();
+}
+
+void NoiseControlApplication::MainWindow::chooseLanguage()
+{
+    languageButtonLook.english = languageHighlight.getY() != chineseEntryLabel.getY() - 3;
+
+    if (&languageButton.getLookAndFeel() != &languageButtonLook)
+        languageButton.setLookAndFeel (&languageButtonLook);
+
+    applyLanguage();
+    toggleLanguageMenu();
+}
+
+bool NoiseControlApplication::MainWindow::languageMenuHandlesEnter (const juce::MouseEvent& e)
+{
+    auto* origin = e.originalComponent;
+    bool handled = false;
+
+    if (languageMenuBox.isVisible())
+    {
+        if (origin == &chineseEntryLabel || origin == &englishEntryLabel)
+        {
+            auto* entry = static_cast<juce::Label*> (origin);
+            entry->setColour (juce::Label::textColourId, juce::Colour (0xFFFFFFFF));
+
+            // 6.5 pixels left of the entry, truncated toward zero.
+            languageHighlight.setBounds ((int) ((float) entry->getX() - 6.5f), entry->getY() - 3, 82, 24);
+            languageHighlight.setVisible (true);
+            languageHighlight.toFront (false);
+            handled = true;
+        }
+        else if (origin == &menuDismissOverlay)
+        {
+            toggleLanguageMenu();
+            handled = true;
+        }
+    }
+    else if (origin == &languageButton || origin == &languageIcon || origin == &languageArrow)
+    {
+        toggleLanguageMenu();
+        handled = true;
+    }
+
+    // With the drop-down closed, the overlay waits directly behind the box for next time.
+    if (! languageMenuBox.isVisible())
+        menuDismissOverlay.toBehind (&languageMenuBox);
+
+    return handled;
 }
 
 //==============================================================================
@@ -293,6 +582,8 @@ void NoiseControlApplication::MainWindow::timerCallback()
         }
         else
         {
+            compareFirmwareVersions();
+            offerUpdateIfDue (*panel);
             showLinked();
         }
     }
@@ -327,6 +618,10 @@ void NoiseControlApplication::MainWindow::copyDeviceVersion (MainComponent& pane
 
     if (! deviceVersionKnown)
         deviceVersionMajor = deviceVersionMinor = deviceVersionPatch = "0";
+
+    deviceMajor = firmware::leadingNumber (deviceVersionMajor);
+    deviceMinor = firmware::leadingNumber (deviceVersionMinor);
+    devicePatch = firmware::leadingNumber (deviceVersionPatch);
 }
 
 juce::String NoiseControlApplication::MainWindow::getDeviceVersionText() const
@@ -406,12 +701,22 @@ void NoiseControlApplication::MainWindow::showResetHover (bool hovering)
 
 void NoiseControlApplication::MainWindow::mouseEnter (const juce::MouseEvent& e)
 {
+    if (languageMenuHandlesEnter (e))
+        return;
+
     if ((e.originalComponent == &factoryResetLabel || e.originalComponent == &resetIcon) && connectedSeen)
         showResetHover (true);
 }
 
 void NoiseControlApplication::MainWindow::mouseExit (const juce::MouseEvent& e)
 {
+    if (e.originalComponent == &languageHighlight)
+    {
+        chineseEntryLabel.setColour (juce::Label::textColourId, captionGrey);
+        englishEntryLabel.setColour (juce::Label::textColourId, captionGrey);
+        languageHighlight.setVisible (false);
+    }
+
     if (e.originalComponent == &factoryResetLabel || e.originalComponent == &resetIcon)
         showResetHover (false);
 }
@@ -476,6 +781,12 @@ void NoiseControlApplication::MainWindow::publishVisibleState()
     state.set ("monitor", switchState ("monitorToggle"));
     state.set ("enhancement", switchState ("enhancementToggle"));
     state.set ("gain", panel != nullptr ? juce::String (panel->getGain()) : juce::String());
+    state.set ("language", TransparentButtonLookAndFeel::captionFor (languageButtonLook.english));
+    state.set ("languageMenu", languageMenuBox.isVisible() ? "open" : "closed");
+    state.set ("title", visibleLabelText ({ "titleLabel" }));
+    state.set ("resetCaption", factoryResetLabel.getText());
+    state.set ("imageVersion", getImageVersion().toString());
+    state.set ("updatePanelRequests", juce::String (updatePanelRequests));
 
     visibleStateReport.publish (state);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/EmboldenedLabelLook.h"
+#include "app/LanguageMenuLooks.h"
 #include "app/NoiseControlApplication.h"
 #include "app/VisibleStateReport.h"
+#include "update/FirmwareDownload.h"
 
 /**
     The program's only top-level window: fixed size (575 x 462), its own 62-pixel title bar
@@ -19,9 +22,17 @@
     the panel (the replies to the panel's reads are still arriving); from the seventh tick on
     it shows the linked state.
 
-    The language is the window's flag languageEnglish (true until language switching lets
-    the user choose); applyLanguage sets every text and font of the window and the panel
-    for it.
+    The language is chosen from the drop-down under the language button (it opens when the
+    mouse reaches the button and closes when it leaves the drop-down) and kept in the
+    settings file "ZRV51 Noise Cancellation Tool.settings" in the roaming application-data
+    folder, which the window reads while it is built and writes when it is destroyed.
+    applyLanguage sets every text and font of the window and the panel for the choice.
+
+    At the end of its construction the window starts the firmware download on a pool of
+    one thread. The job hands its whole result to the message thread in one call; from
+    the seventh tick after a connect on, the tick compares the image's version with the
+    device's and, once per connection, offers the update to a device with old firmware.
+    The destructor stops the job first, writes the settings and deletes the image.
 
     @see NoiseControlApplication, MainComponent, getMainComponent
 */
@@ -55,8 +66,37 @@ public:
         while no device is linked. */
     void factoryReset();
 
-    /** Sets every text and font of the window and the control panel for languageEnglish. */
-    void applyLanguage();
+    /** Sets every text and font of the window and the control panel for the language
+        chosen in the drop-down, which becomes languageEnglish; gives languageEnglish. With
+        no control panel it changes nothing and gives false. */
+    bool applyLanguage();
+
+    /** Opens the language drop-down, or closes it when it is open. */
+    void toggleLanguageMenu();
+
+    /** Chooses the language under the drop-down's highlight and closes the drop-down. */
+    void chooseLanguage();
+
+    /** True when the window's language is English. */
+    bool isLanguageEnglish() const noexcept           { return languageEnglish; }
+
+    //==============================================================================
+    /** Opens the update panel. Until the panel exists this only records that it was
+        asked (see getUpdatePanelRequestCount). */
+    void openUpdatePanel();
+
+    /** How many times the update panel was asked to open in this run. */
+    int getUpdatePanelRequestCount() const noexcept   { return updatePanelRequests; }
+
+    /** The image version the download delivered ("" for each part before then). */
+    firmware::Version getImageVersion() const;
+
+    /** True until a download has succeeded. */
+    bool isDownloadPending() const noexcept           { return downloadPending; }
+
+    /** The result of the last version comparison: whether the image is newer than the
+        device's firmware, and the version the update panel is to show. */
+    const firmware::VersionComparison& getVersionComparison() const noexcept   { return versionComparison; }
 
     /** The device firmware version as the tick last copied it ("0" for each part when the
         panel had none), and the model code. */
@@ -77,6 +117,15 @@ private:
     //==============================================================================
     void timerCallback() override;
     void copyDeviceVersion (MainComponent&);
+    void compareFirmwareVersions();
+    void offerUpdateIfDue (MainComponent&);
+    void downloadFirmware (juce::Component::SafePointer<MainWindow> window);
+    void applyDownloadResult (const firmware::DownloadResult&);
+    void readSettings();
+    void writeSettings();
+    void addLanguageMenu();
+    void placeRestoreControls();
+    bool languageMenuHandlesEnter (const juce::MouseEvent&);
     void showLinked();
     void showUnlinked();
     void showResetHover (bool hovering);
@@ -86,29 +135,48 @@ private:
     class PlainToastLook;
 
     //==============================================================================
+    std::unique_ptr<juce::ThreadPool> downloadPool;
+    juce::String imageVersionMajor, imageVersionMinor, imageVersionPatch;
+
     juce::String deviceVersionMajor, deviceVersionMinor, deviceVersionPatch;
     int deviceModelCode = 0;
     int connectTicks = 0;
+    int deviceMajor = 0, deviceMinor = 0, devicePatch = 0;
     bool deviceVersionKnown = false;
 
-    juce::TextButton restoreDefaultButton, toastButton;
+    juce::TextButton languageButton, restoreDefaultButton, toastButton;
 
+    TransparentButtonLookAndFeel languageButtonLook;
     std::unique_ptr<PlainWindowLook> windowLook;
     std::unique_ptr<PlainToastLook> toastLook;
 
-    bool languageEnglish = true;
-    bool connectedSeen = false;
+    CustomPopupbox languageMenuBox;
 
-    juce::Label statusLabel, productNameLabel, factoryResetLabel, firmwareVersionLabel;
+    bool languageEnglish = true;
+    bool firstOpen = false;
+    bool connectedSeen = false;
+    bool downloadPending = false;
+    bool onOpen = false;
+
+    // Held here until the update panel exists to show it.
+    firmware::VersionComparison versionComparison;
+    int updatePanelRequests = 0;
+
+    EmboldenedLabelLook productNameLook;   // outlives the label that uses it
+    juce::Label statusLabel, productNameLabel, chineseEntryLabel, englishEntryLabel,
+                factoryResetLabel, firmwareVersionLabel;
 
     juce::Image background, logo;
     juce::Image microphoneImage, statusPlateImage, statusLinkedImage, statusUnlinkedImage,
-                updateImage, updateOverImage, resetNormalImage, resetOverImage;
+                updateImage, updateOverImage, resetNormalImage, resetOverImage,
+                languageImage, dropDownImage, dropOnImage, highlightImage, dismissOverlayImage;
 
-    juce::ImageButton updateButton, microphoneIcon, statusBackground,
-                      statusLinkedIcon, statusUnlinkedIcon, resetIcon;
+    juce::ImageButton languageIcon, updateButton, languageArrow, languageHighlight, menuDismissOverlay,
+                      microphoneIcon, statusBackground, statusLinkedIcon, statusUnlinkedIcon, resetIcon;
 
     VisibleStateReport visibleStateReport;
+
+    std::unique_ptr<juce::PropertiesFile> settingsStore;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

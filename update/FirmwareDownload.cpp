@@ -21,7 +21,7 @@ private:
 
 //==============================================================================
 FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs)
-    : url (u), target (t), connectTimeoutMs (timeoutMs)
+    : url (u), target (t), partialFile (t.getSiblingFile (t.getFileName() + ".part")), connectTimeoutMs (timeoutMs)
 {
     thread = std::make_unique<TransferThread> (*this);
     thread->startThread();
@@ -49,8 +49,13 @@ void FirmwareTransfer::run()
 {
     constexpr size_t bufferSize = 32768;
 
+    // The body goes into a file beside the target, which takes the target's name only
+    // once it is complete: the target is never there half-written.
+    // A new user's roaming folder may not exist yet (on Windows it always does).
+    target.getParentDirectory().createDirectory();
     target.deleteFile();
-    auto out = target.createOutputStream (bufferSize);
+    partialFile.deleteFile();
+    auto out = partialFile.createOutputStream (bufferSize);
 
     if (out == nullptr)
     {
@@ -64,7 +69,7 @@ void FirmwareTransfer::run()
         if (cancelled)
         {
             out.reset();
-            target.deleteFile();
+            partialFile.deleteFile();
             failed = true;
             state = State::finished;
             return;
@@ -85,7 +90,7 @@ void FirmwareTransfer::run()
     {
         // No response at all: the server is not reachable (or the attempt was cancelled).
         out.reset();
-        target.deleteFile();
+        partialFile.deleteFile();
         failed = true;
         state = cancelled ? State::finished : State::notCreated;
         return;
@@ -94,12 +99,13 @@ void FirmwareTransfer::run()
     statusCode = status;
     state = State::transferring;
 
-    const bool ok = status == 200 && copyBody (*out) && ! cancelled;
+    bool ok = status == 200 && copyBody (*out) && ! cancelled;
 
     out.reset();
+    ok = ok && partialFile.moveFileTo (target);
 
     if (! ok)
-        target.deleteFile();
+        partialFile.deleteFile();
 
     failed = ! ok;
     state = State::finished;

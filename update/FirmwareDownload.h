@@ -15,11 +15,13 @@ namespace firmware
 /**
     One transfer of a URL into a file, on a thread of its own.
 
-    It works like the framework's download task: the target is deleted and opened
-    for writing with a 32768-byte buffer, then the connection is made and the body
-    is copied into the file. Unlike it, connecting happens on the transfer's thread
-    too, so a server that accepts and then never answers cannot hold up the caller:
-    cancel() (or the destructor) ends a transfer at any stage within about a second.
+    It works like the framework's download task: the target is deleted, a file is
+    opened for writing with a 32768-byte buffer, then the connection is made and the
+    body is copied into the file. Unlike it, connecting happens on the transfer's
+    thread too, so a server that accepts and then never answers cannot hold up the
+    caller: cancel() (or the destructor) ends a transfer at any stage within about a
+    second. The body is written beside the target (its name plus ".part") and takes
+    the target's name only when it is complete.
 
     A transfer counts as "not created" when the target cannot be opened or no HTTP
     response arrives (the server cannot be reached); it counts as failed when the
@@ -66,7 +68,7 @@ private:
     bool copyBody (juce::FileOutputStream& out);
 
     const juce::URL url;
-    const juce::File target;
+    const juce::File target, partialFile;
     const int connectTimeoutMs;
 
     std::atomic<State> state { State::connecting };

@@ -256,7 +256,9 @@ TEST_F (ControlPanelTest, LanguageSetsTextsFontsAndTheSwitchesPlaces)
 
         SCOPED_TRACE (c.title);
         EXPECT_EQ (child<juce::Label> ("titleLabel").getText(), juce::String::fromUTF8 (c.title));
-        EXPECT_TRUE (child<juce::Label> ("titleLabel").getFont().isBold());
+        // Bold is drawn by the title's look, so the font keeps the stored typeface.
+        EXPECT_NE (dynamic_cast<EmboldenedLabelLook*> (&child<juce::Label> ("titleLabel").getLookAndFeel()), nullptr);
+        EXPECT_FALSE (child<juce::Label> ("titleLabel").getFont().isBold());
         EXPECT_EQ (child<juce::Label> ("offLabel").getText(), juce::String::fromUTF8 (c.off));
         EXPECT_EQ (child<MyToggleButton> ("monitorToggle").getButtonText(), juce::String::fromUTF8 (c.monitorText));
         EXPECT_EQ (child<MyToggleButton> ("monitorToggle").getBounds(), c.monitor);

@@ -67,16 +67,19 @@ def report(op, *words):
 
 class ControlPanelRun:
     """One run of the program with the simulated device, its trace, its control file and
-    the program's visible-state report, all in the run's home folder."""
+    the program's visible-state report, all in the run's home folder. env adds to the
+    program's environment; home reuses a folder (a later run of the same user)."""
 
-    def __init__(self, test, sim_state):
+    def __init__(self, test, sim_state, env=None, home=None, name=None):
         self.display = VirtualDisplay().start()
         test.addCleanup(self.display.stop)
-        self.program = Program(self.display, sim_state=sim_state, simulated=True, name=test.id().split(".")[-1])
+        self.program = Program(self.display, sim_state=sim_state, simulated=True, env=env, home=home,
+                               name=name or test.id().split(".")[-1])
         home = self.program.home
         self.trace = SimTrace(home / "trace.txt")
         self.control = SimControl(home / "control.txt")
         self.state = VisibleState(home / "visible-state.txt")
+        self.state.path.unlink(missing_ok=True)
         self.program.sim_settings.update(ZRV51_SIM_TRACE=self.trace.path, ZRV51_SIM_CONTROL=self.control.path)
         self.program.extra_env["ZRV51_VISIBLE_STATE"] = str(self.state.path)
         self.program.start()

@@ -67,6 +67,7 @@ namespace
             std::atomic<double> askedAt { 0 };
             std::thread asker ([&] {
                 juce::Thread::sleep (askAfterMs);
+                filesWhileRunning = storedFiles();
                 askedAt = juce::Time::getMillisecondCounterHiRes();
                 exitRequested = true;
             });
@@ -75,6 +76,17 @@ namespace
             asker.join();
             return returnedAt - askedAt.load();
         }
+
+        /** The files in the download's folder. */
+        juce::StringArray storedFiles() const
+        {
+            juce::StringArray names;
+            for (const auto& f : folder.getFile().findChildFiles (juce::File::findFiles, false))
+                names.add (f.getFileName());
+            return names;
+        }
+
+        juce::StringArray filesWhileRunning;
 
         static juce::String unusedPort()
         {
@@ -144,7 +156,7 @@ TEST_F (DownloadTest, AnswersThatAreNotAWholeImageLeaveNoImageBehind)
         ASSERT_TRUE (result.has_value()) << c.what;
         EXPECT_FALSE (result->succeeded) << c.what;
         EXPECT_EQ (result->imageVersion, (Version { "0", "0", "0" })) << c.what;
-        EXPECT_FALSE (target.exists()) << c.what;
+        EXPECT_TRUE (storedFiles().isEmpty()) << c.what << ": " << storedFiles().joinIntoString (", ");
         EXPECT_EQ (server.getRequestedPaths().size(), 1) << c.what << ": a failed transfer is not retried";
     }
 }
@@ -176,7 +188,8 @@ TEST_F (DownloadTest, AServerThatNeverAnswersDoesNotHoldUpTheExit)
 
     EXPECT_FALSE (result.has_value());
     EXPECT_EQ (server.getRequestedPaths().size(), 1);
-    EXPECT_FALSE (target.exists());
+    EXPECT_FALSE (filesWhileRunning.contains (firmware::image::fileName)) << "no image while the transfer waits";
+    EXPECT_TRUE (storedFiles().isEmpty()) << storedFiles().joinIntoString (", ");
     EXPECT_LT (afterAsking, 5000.0) << "the transfer was waited out instead of cancelled";
 }
 
@@ -188,7 +201,10 @@ TEST_F (DownloadTest, NoAddressMeansNoDownload)
 TEST_F (DownloadTest, AnUnwritableTargetIsRetriedLikeAnUnreachableServer)
 {
     LoopbackHttpServer server ([] (const juce::String&) { return LoopbackHttpServer::Response {}; });
-    target = folder.getFile().getChildFile ("missing-folder").getChildFile (firmware::image::fileName);
+    // A plain file where the folder should be: nothing can be stored below it.
+    const auto blocker = folder.getFile().getChildFile ("not-a-folder");
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    target = blocker.getChildFile (firmware::image::fileName);
 
     std::optional<firmware::DownloadResult> result;
     downloadAndAbandon (server.getBaseUrl(), 350, result);
