@@ -4,6 +4,7 @@
 #include "app/UpdaterPackage.h"
 #include "platform/Platform.h"
 #include "resources/ResourceStore.h"
+#include "resources/StoredFonts.h"
 
 //==============================================================================
 NoiseControlApplication::NoiseControlApplication() = default;
@@ -56,12 +57,21 @@ void NoiseControlApplication::setDefaultSansSerifTypeface()
 {
     // A typeface name with no font behind it makes every text in the default font draw as
     // nothing, so "SimHei" becomes the default only where it is installed (it comes with
-    // Windows; most Linux systems lack it and keep the framework's own default).
+    // Windows). Elsewhere the stored CJK font, which carries Latin letters too, takes its
+    // place: the layouts' buttons draw their Chinese texts in the default font, and the
+    // system's own default font has no Chinese characters.
+    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+
     if (juce::Font::findAllTypefaceNames().contains (defaultSansSerifTypefaceName))
-        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (defaultSansSerifTypefaceName);
-    else
-        juce::Logger::writeToLog ("The typeface " + juce::String (defaultSansSerifTypefaceName)
-                                    + " is not installed: the default sans-serif typeface stays as it is");
+    {
+        look.setDefaultSansSerifTypefaceName (defaultSansSerifTypefaceName);
+        return;
+    }
+
+    juce::Logger::writeToLog ("The typeface " + juce::String (defaultSansSerifTypefaceName)
+                                + " is not installed: the stored CJK font is the default sans-serif typeface");
+    look.setDefaultSansSerifTypeface (StoredFonts::createTypeface (ResourceStore::AlibabaPuHuiTiRegular_ttf,
+                                                                   ResourceStore::AlibabaPuHuiTiRegular_ttfSize));
 }
 
 juce::File NoiseControlApplication::getUpdaterFolder()

@@ -7,7 +7,6 @@
 #include "resources/ResourceStore.h"
 #include "resources/StoredFonts.h"
 #include "update/FirmwareImage.h"
-#include "update/FirmwareVersion.h"
 
 namespace
 {
@@ -433,7 +432,12 @@ bool updateComponent::compareVersions (juce::String aMajor, juce::String aMinor,
 
 juce::String updateComponent::getShownVersion() const
 {
-    return shownVersionMajor + "." + shownVersionMinor + "." + shownVersionPatch;
+    return getShownVersionParts().toString();
+}
+
+firmware::Version updateComponent::getShownVersionParts() const
+{
+    return { shownVersionMajor, shownVersionMinor, shownVersionPatch };
 }
 
 juce::String updateComponent::getShownButtonId() const

@@ -4,6 +4,7 @@
 
 #include "layout/engine/GuiBuilder.h"
 #include "layout/engine/GuiState.h"
+#include "update/FirmwareVersion.h"
 #include "update/UpdaterRun.h"
 
 class MainComponent;
@@ -98,8 +99,9 @@ public:
     /** Clears updateStarted; returns false. */
     bool clearUpdateStarted() noexcept                   { updateStarted = false; return false; }
 
-    /** The version the panel shows, "major.minor.patch". */
+    /** The version the panel shows, "major.minor.patch", and its three parts. */
     juce::String getShownVersion() const;
+    firmware::Version getShownVersionParts() const;
 
     /** Whether the updater started by the last startUpdate is still running. */
     bool isUpdaterRunning() const                        { return updaterProcess.isRunning(); }

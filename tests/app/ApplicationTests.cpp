@@ -21,19 +21,41 @@ TEST (NoiseControlApplication, StartUpPreparesTheUpdaterFolderAndOpensTheWindow)
 
     EXPECT_TRUE (updaterFolder.getChildFile ("pack/RV51.exe").existsAsFile());
     {
-        // Text in the default font still draws once the default sans-serif name is "SimHei".
-        juce::Image image (juce::Image::ARGB, 120, 40, true);
-        juce::Graphics g (image);
-        g.setColour (juce::Colours::white);
-        g.setFont (juce::Font (20.0f));
-        g.drawText ("Noise 100", image.getBounds(), juce::Justification::centred);
+        // Text in the default font draws once the default sans-serif typeface is set:
+        // Latin letters ink, and Chinese characters are real glyphs, not the same missing-
+        // glyph box for each (the layouts' update buttons draw Chinese in the default font,
+        // bold).
+        const auto render = [] (const char* text, int style)
+        {
+            juce::Image image (juce::Image::ARGB, 120, 40, true);
+            juce::Graphics g (image);
+            g.setColour (juce::Colours::white);
+            g.setFont (juce::Font (20.0f, style));
+            g.drawText (juce::String::fromUTF8 (text), image.getBounds(), juce::Justification::centred);
+            return image;
+        };
 
-        int inked = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                inked += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+        const auto countPixels = [] (const juce::Image& a, const juce::Image& b)
+        {
+            int inked = 0, differing = 0;
 
-        EXPECT_GT (inked, 50) << juce::Font (20.0f).getTypefacePtr()->getName();
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                {
+                    inked += a.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+                    differing += std::abs (a.getPixelAt (x, y).getAlpha() - b.getPixelAt (x, y).getAlpha()) > 128 ? 1 : 0;
+                }
+
+            return std::pair { inked, differing };
+        };
+
+        for (auto style : { juce::Font::plain, juce::Font::bold })
+        {
+            const auto typefaceName = juce::Font (20.0f, style).getTypefacePtr()->getName();
+            const auto latin = render ("Noise 100", style);
+            EXPECT_GT (countPixels (latin, latin).first, 50) << typefaceName;
+            EXPECT_GT (countPixels (render ("立即", style), render ("升级", style)).second, 30) << typefaceName;
+        }
     }
 
     auto* window = app.getMainWindow();
