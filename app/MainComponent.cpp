@@ -3,6 +3,7 @@
 #include "app/ControlPanelFonts.h"
 #include "app/ImageButtonPictures.h"
 #include "app/NoiseControlApplication.h"
+#include "app/StoredLayoutResources.h"
 #include "devicelink/DeviceComm.h"
 #include "devicelink/DeviceProtocol.h"
 #include "platform/Platform.h"
@@ -23,11 +24,17 @@ namespace
 //==============================================================================
 MainComponent::MainComponent()
 {
+    gainEditorLook.setColour (juce::CaretComponent::caretColourId, juce::Colour (0xFFF6B436));
+    gainEditorLook.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xFF30333F));
+
     setSize (573, 398);
+
+    buildGainLayout();
 
     offKnobImage = juce::ImageCache::getFromMemory (ResourceStore::off1x_png, ResourceStore::off1x_pngSize);
     onKnobImage  = juce::ImageCache::getFromMemory (ResourceStore::off1x_png, ResourceStore::off1x_pngSize);
     trackImage   = juce::ImageCache::getFromMemory (ResourceStore::blackbtn_png, ResourceStore::blackbtn_pngSize);
+    loadGainImages();
 
     // Each child carries its member name as its id, so the window's state report and the
     // tests can find it.
@@ -36,12 +43,17 @@ MainComponent::MainComponent()
                               { &onKnob, "onKnob" }, { &onTrack, "onTrack" },
                               { &onLabel, "onLabel" }, { &offLabel, "offLabel" },
                               { &monitorToggle, "monitorToggle" },
-                              { &enhancementToggle, "enhancementToggle" } })
+                              { &enhancementToggle, "enhancementToggle" },
+                              { &gainLabel, "gainLabel" }, { &decreaseButton, "decreaseButton" },
+                              { &increaseButton, "increaseButton" } })
         child->setComponentID (id);
 
     addAndMakeVisible (titleLabel);
     addAndMakeVisible (offKnob);
     addAndMakeVisible (offTrack);
+    addAndMakeVisible (gainLabel);
+    addAndMakeVisible (decreaseButton);
+    addAndMakeVisible (increaseButton);
     addAndMakeVisible (monitorToggle);
     addAndMakeVisible (enhancementToggle);
 
@@ -53,6 +65,11 @@ MainComponent::MainComponent()
     for (auto* button : { &offTrack, &onTrack, &onKnob, &offKnob })
         button->onClick = [this] { toggleNoiseCancelling(); };
 
+    decreaseButton.onClick = [this] { decreaseGain(); };
+    increaseButton.onClick = [this] { increaseGain(); };
+    gainLabel.onEditorShow = [this] { prepareGainEditor(); };
+    gainLabel.onTextChange = [this] { keepGainTextNotEmpty(); };
+
     monitorToggle.onClick     = [this] { sendMonitorState(); };
     enhancementToggle.onClick = [this] { sendEnhancementState(); };
 
@@ -60,11 +77,17 @@ MainComponent::MainComponent()
     onLabel.setVisible (onKnob.isVisible());
 
     connectDevice();
+    updateGainLabel();
 
     juce::Logger::outputDebugString ("Maincomponent");
 }
 
-MainComponent::~MainComponent() = default;
+MainComponent::~MainComponent()
+{
+    // The gain number's look is a member declared after the label.
+    gainLabel.setLookAndFeel (nullptr);
+    stopTimer();
+}
 
 //==============================================================================
 void MainComponent::paint (juce::Graphics& g)
@@ -77,6 +100,8 @@ void MainComponent::paint (juce::Graphics& g)
 
 void MainComponent::resized()
 {
+    guiBuilder.layoutToParent();
+
     titleLabel.setBounds (40, 60, 281, 27);
     offKnob.setBounds (45, 100, 32, 32);
     onKnob.setBounds (77, 100, 32, 32);
@@ -84,12 +109,16 @@ void MainComponent::resized()
     onLabel.setBounds (78, 100, 30, 30);
     offTrack.setBounds (45, 106, 64, 20);
     onTrack.setBounds (45, 106, 64, 20);
+
+    layOutGainControls();
 }
 
 void MainComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &onLabel || e.eventComponent == &offLabel)
         toggleNoiseCancelling();
+    else if (e.eventComponent == &gainLabel)
+        openGainEditor();
 }
 
 //==============================================================================
@@ -110,54 +139,64 @@ void MainComponent::applyConnectionChange (bool deviceOpened)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    // Both run in full at every link change, also when the panel is already in that state
+    // (a failed write closes the device and the scanner opens it again).
     if (deviceOpened)
+        synchroniseWithDevice();
+    else
+        resetWhileUnlinked();
+}
+
+void MainComponent::synchroniseWithDevice()
+{
+    // The read-back below holds the message thread for about 1.4 s: show the window as
+    // it is first (at start-up it has not been painted at all yet).
+    paintWindowNow();
+
+    connected = true;
+    pendingUpdateOffer = true;
+
+    // Read the device's state back. The replies arrive on the reader and are
+    // dispatched once this handler has returned, in the order the device sent them.
+    for (int i = 0; i < 3; ++i)
     {
-        // The read-back below holds the message thread for about 1.4 s: show the window as
-        // it is first (at start-up it has not been painted at all yet).
-        paintWindowNow();
-
-        connected = true;
-        pendingUpdateOffer = true;
-
-        // Read the device's state back. The replies arrive on the reader and are
-        // dispatched once this handler has returned, in the order the device sent them.
-        for (int i = 0; i < 3; ++i)
-        {
-            deviceComm->sendReadCommand (Id::firmwareVersion, 3);
-            platform::sleepMilliseconds (100);
-            deviceComm->sendReadCommand (Id::noiseCancellation, 2);
-            platform::sleepMilliseconds (100);
-        }
-
-        deviceComm->sendReadCommand (Id::deviceInformation, 3);
+        deviceComm->sendReadCommand (Id::firmwareVersion, 3);
         platform::sleepMilliseconds (100);
-        deviceComm->sendQueryCommand (Id::monitor);
-        deviceComm->sendQueryCommand (Id::enhancement);
-
-        if (heartbeatRunning)
-            reconnected = true;
-
-        deviceComm->setHeartbeatValue (DeviceProtocol::heartbeatValue);
-        heartbeatRunning = true;
-
-        updateControlImages();
-        applyLanguage();
-
-        offKnob.setEnabled (true);
-        offTrack.setEnabled (true);
-        addMouseListener (this, true);
-
-        for (auto* toggle : { &monitorToggle, &enhancementToggle })
-        {
-            toggle->setEnabled (true);
-            toggle->setInteractive (true);
-        }
-
-        platform::sleepMilliseconds (200);
-        setEnabled (true);
-        return;
+        deviceComm->sendReadCommand (Id::noiseCancellation, 2);
+        platform::sleepMilliseconds (100);
     }
 
+    deviceComm->sendReadCommand (Id::deviceInformation, 3);
+    platform::sleepMilliseconds (100);
+    deviceComm->sendQueryCommand (Id::monitor);
+    deviceComm->sendQueryCommand (Id::enhancement);
+
+    if (heartbeatRunning)
+        reconnected = true;
+
+    deviceComm->setHeartbeatValue (DeviceProtocol::heartbeatValue);
+    heartbeatRunning = true;
+
+    updateControlImages();
+    applyLanguage();
+
+    offKnob.setEnabled (true);
+    offTrack.setEnabled (true);
+    addMouseListener (this, true);
+    enableGainControls();
+
+    for (auto* toggle : { &monitorToggle, &enhancementToggle })
+    {
+        toggle->setEnabled (true);
+        toggle->setInteractive (true);
+    }
+
+    platform::sleepMilliseconds (200);
+    setEnabled (true);
+}
+
+void MainComponent::resetWhileUnlinked()
+{
     connected = false;
     noiseCancellingOn = false;
     showGain (minimumGain);
@@ -266,6 +305,9 @@ void MainComponent::showGain (int newGain)
     // A device may report a gain outside the range it accepts; keep the shown gain, and
     // every request made from it, inside 1 to 100.
     gain = juce::jlimit (minimumGain, maximumGain, newGain);
+
+    if (auto* slider = findGainSlider())
+        slider->setValue (gain, juce::sendNotificationAsync);
 }
 
 //==============================================================================
@@ -288,21 +330,35 @@ void MainComponent::updateNoiseCancellingView()
     else
         offTrack.toBehind (&offKnob);
 
+    updateGainLabel();
+
+    if (auto* slider = findGainSlider())
+        slider->setEnabled (noiseCancellingOn);
+
+    updateGainSliderImages();
+
     offLabel.setVisible (offKnob.isVisible());
     onLabel.setVisible (onKnob.isVisible());
+
+    enableGainControls();
 }
 
 void MainComponent::updateControlImages()
 {
     using ImageButtonPictures::apply;
 
-    apply (offKnob,  false, false, false, offKnobImage);
-    apply (offTrack, false, true,  true,  trackImage);
-    apply (onKnob,   false, false, false, onKnobImage);
-    apply (onTrack,  false, true,  true,  trackImage, onTrackTint);
+    apply (offKnob,        false, false, false, offKnobImage);
+    apply (offTrack,       false, true,  true,  trackImage);
+    apply (decreaseButton, false, true,  true,  decreaseNormalImage, decreaseOverImage, decreaseDownImage);
+    apply (increaseButton, false, true,  true,  increaseNormalImage, increaseOverImage, increaseDownImage);
+    apply (onKnob,         false, false, false, onKnobImage);
+    apply (onTrack,        false, true,  true,  trackImage, onTrackTint);
 
     offTrack.toBehind (&offKnob);
     onTrack.toBehind (&onKnob);
+
+    if (auto* slider = findGainSlider())
+        slider->setEnabled (onTrack.isVisible());
 }
 
 void MainComponent::sendMonitorState()

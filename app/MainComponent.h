@@ -4,6 +4,9 @@
 
 #include "app/ControlPanelLooks.h"
 #include "app/EmboldenedLabelLook.h"
+#include "layout/engine/GuiBuilder.h"
+#include "layout/engine/GuiState.h"
+#include "layout/items/CustomSliderLookAndFeel.h"
 
 class DeviceComm;
 
@@ -24,13 +27,18 @@ class DeviceComm;
     unlinked look and disables itself. The main window reads the link state, the firmware
     version and the model code through the getters below.
 
-    The gain controls (the slider built from the stored layout, the step buttons and the
-    gain number) belong in the region below the switch, from y 207 down; the panel keeps the
-    gain value they show (gain, always 1 to 100) and moves it on the device's reports.
+    The gain controls sit below the switch: the gain slider (1 to 100) with its scale
+    labels "1" and "100", built from the stored layout "panel_xml" by the panel's own
+    layout-engine instance; the large gain number, which can be typed into; and two step
+    buttons. They act only while noise cancellation is on. Every change of the slider
+    (a drag, a step, a typed number, a reported gain) restarts a short debounce, and the
+    gain goes to the device once the changes stop: 60 ms after the last one, or 1000 ms
+    while the number is being typed.
 
     @see MyToggleButton, DeviceComm, handleConnectionChanged, handleDeviceReport
 */
-class MainComponent  : public juce::Component
+class MainComponent  : public juce::Component,
+                       private juce::Timer
 {
 public:
     //==============================================================================
@@ -93,6 +101,29 @@ public:
     bool isLanguageEnglish() const noexcept             { return languageEnglish; }
 
     //==============================================================================
+    /** The gain slider of the stored layout ("slider_gain"), or null when the layout
+        has none; every gain step that needs the slider is skipped then. */
+    juce::Slider* findGainSlider() const;
+
+    /** The "gain_change" action: the slider's value changed (a drag, a step, a device
+        report, a typed number). Takes the gain over and restarts the debounce: 60 ms, or
+        1000 ms while the gain number is being edited (the number is then left alone). */
+    void gainChanged();
+
+    /** The step buttons: one down or up, never below 1 or above 100, and only while
+        noise cancellation is on. The slider follows, and its change sends the gain. */
+    void decreaseGain();
+    void increaseGain();
+
+    /** Shows the gain number, editable with one click exactly while noise cancellation
+        is on. */
+    void updateGainLabel();
+
+    /** Gives the slider its look for the noise-cancellation state: the orange thumb while
+        on, the grey one while off. */
+    void updateGainSliderImages();
+
+    //==============================================================================
     /** Restarts the heartbeat (after a firmware update); does nothing while it runs. */
     void startHeartbeat();
 
@@ -126,8 +157,28 @@ public:
 
 private:
     //==============================================================================
+    void timerCallback() override;
+
+    void synchroniseWithDevice();
+    void resetWhileUnlinked();
+
+    /** Takes a gain the device reported (or 1 when the link is lost), kept inside 1 to
+        100, and moves the gain slider to it; the slider's change runs gainChanged, like
+        a user's move. */
     void showGain (int newGain);
+
+    /** Paints the whole window at once and hands the drawing to the window system. */
     void paintWindowNow();
+
+    // The gain controls (MainComponentGainControl.cpp).
+    void buildGainLayout();
+    void loadGainImages();
+    void layOutGainControls();
+    void enableGainControls();
+    void openGainEditor();
+    void prepareGainEditor();
+    void applyTypedGain();
+    void keepGainTextNotEmpty();
 
     // Device state.
     bool connected = false;
@@ -142,15 +193,25 @@ private:
     bool languageEnglish = true;
 
     EmboldenedLabelLook titleLook;   // outlives the title that uses it
-    juce::Label onLabel, offLabel, titleLabel;
+    juce::Label onLabel, offLabel, titleLabel, gainLabel;
 
     juce::Image offKnobImage, onKnobImage, trackImage;
+    juce::Image thumbOnImage, thumbOffImage, sliderForeImage,
+                decreaseNormalImage, decreaseOverImage, decreaseDownImage,
+                increaseNormalImage, increaseOverImage, increaseDownImage;
 
-    juce::ImageButton onKnob, offKnob, offTrack, onTrack;
+    juce::ImageButton onKnob, offKnob, offTrack, onTrack, decreaseButton, increaseButton;
 
     MyToggleButton monitorToggle, enhancementToggle;
 
+    MyLabelLookAndFeel gainEditorLook;
+    tavrin::CustomSliderLookAndFeel sliderLookOn, sliderLookOff;
+
     std::unique_ptr<DeviceComm> deviceComm;
+
+    // The layout-engine instance of the gain slider; the builder goes before the state.
+    tavrin::GuiState guiState;
+    tavrin::GuiBuilder guiBuilder { guiState };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -73,7 +73,9 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
                               { &statusLabel, "statusLabel" }, { &firmwareVersionLabel, "firmwareVersionLabel" },
                               { &updateButton, "updateButton" }, { &restoreDefaultButton, "restoreDefaultButton" },
                               { &resetIcon, "resetIcon" }, { &factoryResetLabel, "factoryResetLabel" },
-                              { &toastButton, "toastButton" } })
+                              { &toastButton, "toastButton" }, { &updatePanel, "updatePanel" },
+                              { &panelCloseButton, "panelCloseButton" }, { &questionIcon, "questionIcon" },
+                              { &updateDot, "updateDot" }, { &panelShade, "panelShade" } })
         child->setComponentID (id);
 
     apply (microphoneIcon, false, true, false, microphoneImage);
@@ -107,12 +109,14 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     firmwareVersionLabel.setBounds (110, 33, 134, 22);
     addChildComponent (firmwareVersionLabel);
 
-    // Opens the firmware update panel once there is one; until then it only shows the link.
     apply (updateButton, true, true, true, updateImage, updateOverImage, updateImage);
     updateButton.setBounds (459, 17, 26, 26);
+    updateButton.onClick = [this] { openUpdatePanel(); };
     addAndMakeVisible (updateButton);
 
+    addUpdatePanel();
     addLanguageMenu();
+    addUpdatePanelHelpers();
     addUsbHint();
 
     // The button is the restore picture of the language, drawn by its look.
@@ -129,6 +133,8 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     factoryResetLabel.setColour (juce::Label::textColourId, captionGrey);
     factoryResetLabel.addMouseListener (this, true);
     addAndMakeVisible (factoryResetLabel);
+
+    addPanelShade();
 
     toastButton.setLookAndFeel (&toastLook);
     addChildComponent (toastButton);
@@ -248,10 +254,17 @@ firmware::Version NoiseControlApplication::MainWindow::getImageVersion() const
 
 void NoiseControlApplication::MainWindow::compareFirmwareVersions()
 {
-    const firmware::Version device { deviceVersionMajor, deviceVersionMinor, deviceVersionPatch };
+    // Model 0 compares "0.0.0" with the device (never newer: the device's version shows),
+    // model 1 the image; any other model keeps what the panel had.
+    const auto image = deviceModelCode == 0 ? firmware::Version { "0", "0", "0" } : getImageVersion();
 
-    if (auto comparison = firmware::compareForModel (deviceModelCode, getImageVersion(), device))
-        versionComparison = *comparison;
+    if (deviceModelCode == 0 || deviceModelCode == 1)
+    {
+        updatePanel.compareVersions (image.major, image.minor, image.patch,
+                                     deviceVersionMajor, deviceVersionMinor, deviceVersionPatch);
+
+        versionComparison = { updatePanel.isNewerVersionAvailable(), updatePanel.getShownVersionParts() };
+    }
 }
 
 void NoiseControlApplication::MainWindow::offerUpdateIfDue (MainComponent& panel)
@@ -264,12 +277,6 @@ void NoiseControlApplication::MainWindow::offerUpdateIfDue (MainComponent& panel
     juce::Logger::writeToLog (juce::String (deviceMajor) + juce::String (deviceMinor) + juce::String (devicePatch));
     onOpen = true;
     openUpdatePanel();
-}
-
-void NoiseControlApplication::MainWindow::openUpdatePanel()
-{
-    ++updatePanelRequests;
-    publishVisibleState();
 }
 
 //==============================================================================
@@ -290,6 +297,13 @@ bool NoiseControlApplication::MainWindow::applyLanguage()
 
     panel->setLanguage (languageEnglish);
     panel->applyLanguage();
+
+    updatePanel.setEnglish (languageEnglish);
+
+    if (languageEnglish)
+        updatePanel.applyEnglishTexts();
+    else
+        updatePanel.applyChineseTexts();
 
     placeRestoreControls();
 
@@ -406,7 +420,10 @@ void NoiseControlApplication::MainWindow::addLanguageMenu()
 
 void NoiseControlApplication::MainWindow::toggleLanguageMenu()
 {
-    // (The update panel, once there is one, keeps the drop-down closed while it shows.)
+    // The update panel keeps the drop-down closed while it shows.
+    if (updatePanel.isVisible())
+        return;
+
     const bool opening = ! languageMenuBox.isVisible();
     languageButtonLook.menuOpen = opening;
 
@@ -502,6 +519,10 @@ void NoiseControlApplication::MainWindow::timerCallback()
     {
         connectedSeen = true;
 
+        // No automatic offer while the update panel is open.
+        if (updatePanel.isVisible())
+            panel->clearPendingUpdateOffer();
+
         // The replies to the panel's reads at the connect are still arriving: copy the
         // version for six ticks before showing the link.
         if (connectTicks <= 5)
@@ -515,6 +536,10 @@ void NoiseControlApplication::MainWindow::timerCallback()
             compareFirmwareVersions();
             offerUpdateIfDue (*panel);
             showLinked();
+            updatePanelWhileLinked (*panel);
+
+            if (! languageMenuBox.isVisible())
+                updatePanelResultStep (*panel);
         }
     }
     else
@@ -529,8 +554,11 @@ void NoiseControlApplication::MainWindow::timerCallback()
             deviceVersionPatch.clear();
         }
 
+        updatePanelOnLostLink (*panel);
+
         deviceVersionKnown = false;
         showUnlinked();
+        updatePanelWhileUnlinked();
     }
 
     publishVisibleState();
@@ -630,19 +658,8 @@ void NoiseControlApplication::MainWindow::showResetHover (bool hovering)
 
 void NoiseControlApplication::MainWindow::addUsbHint()
 {
-    questionImage = storedImage (ResourceStore::questionNormalImage_png, ResourceStore::questionNormalImage_pngSize);
-    questionOverImage = storedImage (ResourceStore::questionOverImage_png, ResourceStore::questionOverImage_pngSize);
-
-    questionIcon.setComponentID ("questionIcon");
+    // Shown while the pointer is on the update panel's question mark.
     usbHintPopup.setComponentID ("usbHintPopup");
-
-    // The question mark shows while the update panel is open; the hint appears while the
-    // pointer is on it.
-    ImageButtonPictures::apply (questionIcon, true, true, true, questionImage, questionOverImage, questionImage);
-    questionIcon.setBounds (367, 105, 16, 16);
-    questionIcon.addMouseListener (this, true);
-    addChildComponent (questionIcon);
-
     addChildComponent (usbHintPopup);
 }
 
@@ -672,7 +689,8 @@ void NoiseControlApplication::MainWindow::mouseEnter (const juce::MouseEvent& e)
     if (e.originalComponent == &questionIcon && ! usbHintPopup.isVisible())
         showUsbHint (true);
 
-    if ((e.originalComponent == &factoryResetLabel || e.originalComponent == &resetIcon) && connectedSeen)
+    if ((e.originalComponent == &factoryResetLabel || e.originalComponent == &resetIcon)
+          && connectedSeen && ! updatePanel.isVisible())
         showResetHover (true);
 }
 
@@ -694,7 +712,7 @@ void NoiseControlApplication::MainWindow::mouseExit (const juce::MouseEvent& e)
 
 void NoiseControlApplication::MainWindow::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.originalComponent == &factoryResetLabel && connectedSeen)
+    if (e.originalComponent == &factoryResetLabel && connectedSeen && ! updatePanel.isVisible())
         factoryReset();
 }
 
@@ -758,6 +776,7 @@ void NoiseControlApplication::MainWindow::publishVisibleState()
     state.set ("resetCaption", factoryResetLabel.getText());
     state.set ("imageVersion", getImageVersion().toString());
     state.set ("updatePanelRequests", juce::String (updatePanelRequests));
+    publishUpdatePanelState (state);
     state.set ("questionIcon", questionIcon.isVisible() ? "shown" : "hidden");
     state.set ("usbHint", usbHintPopup.isVisible() ? TransparentButtonLookAndFeel::captionFor (usbHintPopup.english)
                                                    : juce::String());

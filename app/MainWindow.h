@@ -7,6 +7,7 @@
 #include "app/VisibleStateReport.h"
 #include "app/WindowLooks.h"
 #include "update/FirmwareDownload.h"
+#include "update/UpdateComponent.h"
 
 /**
     The program's only top-level window: fixed size (575 x 462), its own 62-pixel title bar
@@ -40,6 +41,13 @@
     the seventh tick after a connect on, the tick compares the image's version with the
     device's and, once per connection, offers the update to a device with old firmware.
     The destructor stops the job first, writes the settings and deletes the image.
+
+    The update panel (updateComponent) lies over the content, hidden until the update
+    button, the orange dot beside it (shown while a newer image is available) or the
+    automatic offer opens it while a device is linked; a shade then dims the rest of the
+    window. Its close button, a second click on the update button and a lost link close
+    it again. The tick carries the link state into it (the retry button is active only
+    while linked) and keeps its result screen up.
 
     @see NoiseControlApplication, MainComponent, getMainComponent
 */
@@ -88,12 +96,18 @@ public:
     bool isLanguageEnglish() const noexcept           { return languageEnglish; }
 
     //==============================================================================
-    /** Opens the update panel. Until the panel exists this only records that it was
-        asked (see getUpdatePanelRequestCount). */
+    /** Opens the update panel over the window while a device is linked (a second call
+        closes it): it shows the version area with the button that fits. */
     void openUpdatePanel();
 
-    /** How many times the update panel was asked to open in this run. */
+    /** Hides the update panel and ends any update in it; the orange dot comes back while
+        a newer image is available. */
+    void closeUpdatePanel();
+
+    /** How many times the update panel opened in this run. */
     int getUpdatePanelRequestCount() const noexcept   { return updatePanelRequests; }
+
+    updateComponent& getUpdatePanel() noexcept        { return updatePanel; }
 
     /** The image version the download delivered ("" for each part before then). */
     firmware::Version getImageVersion() const;
@@ -140,6 +154,16 @@ private:
     void showUsbHint (bool show);
     void publishVisibleState();
 
+    // The update panel's controls and the tick's steps for it (MainWindowUpdatePanel.cpp).
+    void addUpdatePanel();
+    void addUpdatePanelHelpers();
+    void addPanelShade();
+    void updatePanelWhileLinked (MainComponent&);
+    void updatePanelResultStep (MainComponent&);
+    void updatePanelOnLostLink (MainComponent&);
+    void updatePanelWhileUnlinked();
+    void publishUpdatePanelState (juce::StringPairArray&) const;
+
     //==============================================================================
     std::unique_ptr<juce::ThreadPool> downloadPool;
     juce::String imageVersionMajor, imageVersionMinor, imageVersionPatch;
@@ -160,13 +184,15 @@ private:
     CustomTitleBarLookAndFeel titleBarLook;
     PopupComponent usbHintPopup;
 
+    updateComponent updatePanel;
+
     bool languageEnglish = true;
     bool firstOpen = false;
     bool connectedSeen = false;
     bool downloadPending = false;
     bool onOpen = false;
 
-    // Held here until the update panel exists to show it.
+    // The last comparison, as the update panel shows it.
     firmware::VersionComparison versionComparison;
     int updatePanelRequests = 0;
 
@@ -178,10 +204,12 @@ private:
     juce::Image microphoneImage, statusPlateImage, statusLinkedImage, statusUnlinkedImage,
                 updateImage, updateOverImage, resetNormalImage, resetOverImage,
                 languageImage, dropDownImage, dropOnImage, highlightImage, dismissOverlayImage,
-                questionImage, questionOverImage;
+                panelCloseImage, panelCloseOverImage, questionImage, questionOverImage,
+                updateDotImage, panelShadeImage;
 
-    juce::ImageButton languageIcon, updateButton, languageArrow, languageHighlight, menuDismissOverlay,
-                      questionIcon, microphoneIcon, statusBackground, statusLinkedIcon, statusUnlinkedIcon, resetIcon;
+    juce::ImageButton languageIcon, updateButton, panelCloseButton, languageArrow, languageHighlight,
+                      menuDismissOverlay, questionIcon, microphoneIcon, statusBackground, statusLinkedIcon,
+                      statusUnlinkedIcon, updateDot, resetIcon, panelShade;
 
     VisibleStateReport visibleStateReport;
 

@@ -4,8 +4,14 @@
 
 #include "app/MainComponent.h"
 #include "devicelink/DeviceComm.h"
+#include "devicelink/DeviceProtocol.h"
 #include "sim/SimulatedZrv51.h"
 #include "tests/app/AppTestSupport.h"
+
+using AppTestSupport::heartbeatPacket;
+using AppTestSupport::requestsWithoutHeartbeat;
+using AppTestSupport::runFor;
+using AppTestSupport::runUntil;
 
 /**
     A control panel on its own, linked to the simulated ZRV51.
@@ -64,17 +70,7 @@ protected:
     template <typename Condition>
     static bool runUntil (Condition condition, int timeoutMs = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
+        return AppTestSupport::runUntil (condition, timeoutMs);
     }
 
     static void runFor (int milliseconds)
@@ -90,21 +86,11 @@ protected:
         runFor (150);   // the monitor and enhancement replies come last
     }
 
-    /** The packets written to the device since the log was last cleared, as hex texts,
-        leaving out the heartbeat. */
-    static std::vector<std::string> requestsWithoutHeartbeat()
+    /** A set request as the device receives it, in the hex form of the packet log. */
+    static std::string setRequest (juce::uint16 parameterId, int value)
     {
-        std::vector<std::string> requests;
-
-        for (auto& packet : zrv51sim::getPacketsToDevice())
-        {
-            auto hex = zrv51sim::toHex (packet);
-
-            if (hex.rfind (heartbeatPacket, 0) != 0)
-                requests.push_back (hex);
-        }
-
-        return requests;
+        const auto packet = DeviceProtocol::makeSetPacket (parameterId, (juce::int16) value);
+        return zrv51sim::toHex ({ packet.data(), packet.data() + packet.size });
     }
 
     template <typename ComponentType>
@@ -114,8 +100,6 @@ protected:
         jassert (c != nullptr);
         return *c;
     }
-
-    static constexpr const char* heartbeatPacket = "51 C4 0B 00 00 03 00 10 BC 02 60 FE";
 
     std::unique_ptr<MainComponent> panel;
 

@@ -29,12 +29,17 @@ TEST_F (ControlPanelTest, ConnectReadsTheDeviceBackThenStartsTheHeartbeatAndEnab
 
     EXPECT_TRUE (panel->isEnabled()) << "enabled until the first link change";
     linkPanel();
-    ASSERT_TRUE (runUntil ([] { return zrv51sim::getPacketsToDevice().size() >= onConnectRequests.size() + 2; }));
+    ASSERT_TRUE (runUntil ([] { return zrv51sim::getPacketsToDevice().size() >= onConnectRequests.size() + 3; }));
+
+    // The read-back moves the gain slider from 1 to the device's 57, and the slider's
+    // change sends that gain once, as any move does; the rest is the heartbeat.
+    auto expected = onConnectRequests;
+    expected.push_back (setRequest (DeviceProtocol::ParameterId::gain, 57));
+    EXPECT_EQ (requestsWithoutHeartbeat(), expected);
 
     const auto packets = zrv51sim::getPacketsToDevice();
-    for (size_t i = 0; i < packets.size(); ++i)
-        EXPECT_EQ (zrv51sim::toHex (packets[i]), i < onConnectRequests.size() ? onConnectRequests[i] : heartbeatPacket)
-            << "packet " << i;
+    for (size_t i = 0; i < onConnectRequests.size(); ++i)
+        EXPECT_EQ (zrv51sim::toHex (packets[i]), onConnectRequests[i]) << "packet " << i;
 
     EXPECT_EQ (panel->getFirmwareVersionX(), "1");
     EXPECT_EQ (panel->getFirmwareVersionY(), "0");
@@ -83,7 +88,12 @@ TEST_F (ControlPanelTest, UnplugResetsThePanelAndReplugRunsTheWholeSequenceAgain
 
     EXPECT_TRUE (panel->wasReconnected()) << "the heartbeat was running at this connect";
     EXPECT_EQ (panel->getFirmwareVersionX(), "1");
-    EXPECT_EQ (requestsWithoutHeartbeat(), onConnectRequests);
+
+    // The unplug put the slider back to 1, so the read-back's gain is sent once again.
+    auto expected = onConnectRequests;
+    expected.push_back (setRequest (DeviceProtocol::ParameterId::gain, zrv51sim::getState().gain));
+    ASSERT_TRUE (runUntil ([&] { return requestsWithoutHeartbeat().size() >= expected.size(); }, 1000));
+    EXPECT_EQ (requestsWithoutHeartbeat(), expected);
 }
 
 //==============================================================================

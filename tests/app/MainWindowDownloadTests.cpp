@@ -63,9 +63,7 @@ TEST_F (MainWindowDownloadTest, AFailedDownloadDropsThePendingOfferOfThisConnect
 
     zrv51sim::DeviceState old;
     old.firmwarePatch = 6;
-    DeviceComm::reportCallback = nullptr;
-    start (true);
-    zrv51sim::reset (old);
+    start (true, old);
 
     ASSERT_TRUE (runUntil ([this] { return window->getImageVersion().isZero(); }, 5000));
     EXPECT_TRUE (window->isDownloadPending());
@@ -95,4 +93,43 @@ TEST_F (MainWindowDownloadTest, AResultThatArrivesAfterTheWindowIsGoneChangesNot
     // The queued result finds no window.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (getMainComponent(), nullptr);
+}
+
+TEST_F (MainWindowDownloadTest, ADeviceThatReportsNoVersionAndNoModelStillShowsAsLinked)
+{
+    serve (image (1, 0, 9));
+
+    zrv51sim::DeviceState unknown;
+    unknown.firmwareMajor = unknown.firmwareMinor = unknown.firmwarePatch = 0;
+    unknown.modelWord = 0x1234;     // neither of the two model words: the model code stays 0
+    start (true, unknown);
+
+    ASSERT_TRUE (runUntil ([this] { return ! window->isDownloadPending(); }, 5000));
+    EXPECT_TRUE (runUntil ([this] { return statusText() == "Linked"; }, 6000));
+    EXPECT_EQ (window->getDeviceModelCode(), 0);
+    EXPECT_EQ (window->getDeviceVersionText(), "0.0.0");
+    EXPECT_TRUE (child ("statusLinkedIcon").isVisible());
+    EXPECT_EQ (window->getUpdatePanelRequestCount(), 0);
+}
+
+TEST_F (MainWindowDownloadTest, OldFirmwareIsOfferedTheUpdateOncePerConnection)
+{
+    serve (image (1, 0, 9));
+
+    zrv51sim::DeviceState old;
+    old.firmwarePatch = 6;
+    start (true, old);
+
+    ASSERT_TRUE (runUntil ([this] { return window->getUpdatePanelRequestCount() == 1; }, 8000));
+    EXPECT_TRUE (window->getVersionComparison().newer);
+    EXPECT_EQ (window->getVersionComparison().shown.toString(), "1.0.9");
+    EXPECT_FALSE (window->getMainComponent()->hasPendingUpdateOffer());
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    EXPECT_EQ (window->getUpdatePanelRequestCount(), 1);
+
+    zrv51sim::unplug();
+    ASSERT_TRUE (runUntil ([this] { return statusText() == "No Link"; }, 3000));
+    zrv51sim::plug();
+    ASSERT_TRUE (runUntil ([this] { return window->getUpdatePanelRequestCount() == 2; }, 8000));
 }

@@ -15,7 +15,7 @@
 class MainWindowTest  : public testing::Test
 {
 protected:
-    void start (bool plugged)
+    void start (bool plugged, const zrv51sim::DeviceState& state = {})
     {
         if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             GTEST_SKIP() << "needs a display";
@@ -25,7 +25,7 @@ protected:
         DeviceComm::connectionCallback = nullptr;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
-        zrv51sim::reset();
+        zrv51sim::reset (state);
 
         if (! plugged)
             zrv51sim::unplug();
@@ -47,17 +47,7 @@ protected:
     template <typename Condition>
     static bool runUntil (Condition condition, int timeoutMs)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
+        return AppTestSupport::runUntil (condition, timeoutMs);
     }
 
     template <typename ComponentType = juce::Component>

@@ -121,8 +121,11 @@ class LinkAndHeartbeat(unittest.TestCase):
 
         sent = run.trace.to_device()
         self.assertEqual([h for _, h in sent[:len(ON_CONNECT)]], ON_CONNECT)
-        beats = sent[len(ON_CONNECT):]
-        self.assertTrue(all(h == HEARTBEAT for _, h in beats), [h for _, h in beats])
+        # The read-back moved the gain slider from 1 to the device's 50, which sends it
+        # once like any move of the slider; after that only the heartbeat goes out.
+        after = sent[len(ON_CONNECT):]
+        self.assertEqual([h for _, h in after if h != HEARTBEAT], [set_request(0x2028, 50)])
+        beats = [(ms, h) for ms, h in after if h == HEARTBEAT]
         gaps = [b[0] - a[0] for a, b in zip(beats, beats[1:])]
         self.assertLess(abs(statistics.median(gaps) - 700), 100, gaps)
 
@@ -172,10 +175,14 @@ class SwitchesAndReports(unittest.TestCase):
 
         # The device's own button: a notification the program did not ask for.
         sent_before = len(run.requests_after(start))
-        run.control.send("set nc=0,gain=20")
-        run.state.wait_for(noiseCancelling="off", gain="20")
-        run.control.send("set nc=1,gain=77")
-        run.state.wait_for(noiseCancelling="on", gain="77")
+        # A reported gain moves the gain slider like a user's move, so each gain that
+        # differs from the slider's goes back to the device once (the slider changed).
+        for line, nc, gain in (("set nc=0,gain=20", "off", 20), ("set nc=1,gain=77", "on", 77)):
+            run.control.send(line)
+            run.state.wait_for(noiseCancelling=nc, gain=str(gain))
+            wait_until(lambda: len(run.requests_after(start)) > sent_before, 2, what="the gain sent back")
+            self.assertEqual(run.requests_after(start)[sent_before:], [set_request(0x2028, gain)])
+            sent_before += 1
 
         # Replies the device sends by itself, and a gain it should never report.
         run.control.send(report(4, 0x2026, 2000))
@@ -184,6 +191,9 @@ class SwitchesAndReports(unittest.TestCase):
         run.state.wait_for(enhancement="off")
         run.control.send(report(3, 0x2027, 1, 0x2028, 150))
         run.state.wait_for(gain="100")
+        wait_until(lambda: len(run.requests_after(start)) > sent_before, 2, what="the gain sent back")
+        self.assertEqual(run.requests_after(start)[sent_before:], [set_request(0x2028, 100)], "kept inside 1 to 100")
+        sent_before += 1
 
         # Malformed reports (wrong marker, unknown operation) change nothing.
         shown = run.state.read()
@@ -192,7 +202,7 @@ class SwitchesAndReports(unittest.TestCase):
         run.control.send("report 51 C4")
         time.sleep(1.0)
         self.assertEqual(run.state.read(), shown)
-        self.assertEqual(len(run.requests_after(start)), sent_before, "reports are never sent back")
+        self.assertEqual(len(run.requests_after(start)), sent_before, "other reports are never sent back")
 
 
 class RestoreDefaults(unittest.TestCase):

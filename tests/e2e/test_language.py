@@ -34,12 +34,14 @@ class Language(unittest.TestCase):
     def run_program(self, name, sim_state="fw=1.0.9,model=0x3130"):
         return ControlPanelRun(self, sim_state, home=self.home, name=name)
 
-    def choose(self, run, entry):
+    def choose(self, run, entry, screenshot=None):
         """Hovers the language button (the drop-down opens by itself), then clicks an entry."""
         run.window.move_mouse(*LANGUAGE_BUTTON)
         run.state.wait_for(timeout=5, languageMenu="open")
         run.window.move_mouse(*entry)
         time.sleep(0.3)
+        if screenshot:
+            run.window.screenshot(screenshot)
         run.window.click(*entry)
 
     def test_chinese_chosen_with_the_mouse_is_kept_for_the_next_start(self):
@@ -55,7 +57,7 @@ class Language(unittest.TestCase):
         run.window.move_mouse(*BELOW_THE_MENU)
         run.state.wait_for(timeout=5, languageMenu="closed", language="English")
 
-        self.choose(run, CHINESE_ENTRY)
+        self.choose(run, CHINESE_ENTRY, screenshot="language-menu-chinese-highlighted")
         # Every text at once, and the link status without waiting for a tick.
         run.state.wait_for(timeout=3, language="简体中文", languageMenu="closed", status="已连接", title="降噪",
                            switchLabel="开", resetCaption="恢复默认")

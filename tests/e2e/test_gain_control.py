@@ -1,0 +1,115 @@
+"""The gain control against the simulated ZRV51, driven with real mouse and key events:
+a quick drag sends one gain after the debounce, the step buttons move by one inside 1 to
+100, a typed gain is sent a second after the last key, and nothing goes out while noise
+cancellation is off."""
+
+import time
+import unittest
+
+from test_control_panel import ControlPanelRun, in_window, set_request
+from zrv51e2e import wait_until
+
+GAIN = 0x2028
+
+# The slider's cell is x 35, y 285, 500 x 50 in the panel; its 24-pixel thumb keeps the
+# value range 12 pixels inside either end.
+SLIDER_LEFT, SLIDER_WIDTH, THUMB_RADIUS = 35, 500, 12
+SLIDER_MIDDLE_Y = 285 + 25
+DECREASE = in_window(164 + 16, 244 + 16)
+INCREASE = in_window(377 + 16, 244 + 16)
+GAIN_NUMBER = in_window(220 + 66, 207 + 39)
+
+
+def slider_position(gain):
+    span = SLIDER_WIDTH - 2 * THUMB_RADIUS
+    return in_window(round(SLIDER_LEFT + THUMB_RADIUS + (gain - 1) / 99 * span), SLIDER_MIDDLE_Y)
+
+
+class GainRun(ControlPanelRun):
+    def gain_sets_after(self, start):
+        """The gains sent since the start-th request (of any kind)."""
+        prefix = set_request(GAIN, 0)[:24]
+        return [int(h.split()[8], 16) | int(h.split()[9], 16) << 8
+                for h in self.requests_after(start) if h.startswith(prefix)]
+
+    def settle(self, expected_gain):
+        """Waits until the window is linked and the read-back's gain echo has gone out."""
+        self.state.wait_for(timeout=10, status="Linked", gain=str(expected_gain))
+        time.sleep(0.3)
+        return len(self.trace.to_device())
+
+
+class GainControl(unittest.TestCase):
+    def test_a_quick_drag_sends_one_gain_after_the_debounce(self):
+        run = GainRun(self, "nc=1,gain=10")
+        start = run.settle(10)
+
+        run.window.drag(slider_position(10), slider_position(40), steps=12)
+        wait_until(lambda: run.gain_sets_after(start), 2, what="the gain request")
+        time.sleep(0.5)
+
+        self.assertEqual(run.gain_sets_after(start), [40])
+        run.state.wait_for(gain="40")
+        run.window.screenshot("gain-after-drag")
+
+    def test_step_buttons_move_by_one_and_stop_at_the_limits(self):
+        for device_gain, button, expected_gain, expected_sets in ((99, INCREASE, 100, [100]),
+                                                                 (2, DECREASE, 1, [1])):
+            with self.subTest(gain=device_gain):
+                run = GainRun(self, f"nc=1,gain={device_gain}")
+                start = run.settle(device_gain)
+
+                run.window.click(*button)
+                run.state.wait_for(gain=str(expected_gain))
+                time.sleep(0.3)
+                run.window.click(*button)      # at the limit: nothing more
+                time.sleep(0.5)
+
+                self.assertEqual(run.state.read()["gain"], str(expected_gain))
+                self.assertEqual(run.gain_sets_after(start), expected_sets)
+                run.program.stop()
+                run.display.stop()
+
+    def test_a_typed_gain_is_sent_a_second_after_the_last_key(self):
+        run = GainRun(self, "nc=1,gain=57")
+        start = run.settle(57)
+
+        run.window.click(*GAIN_NUMBER)
+        time.sleep(0.2)
+        run.window.key("Delete", "Delete")      # the caret starts in front of the number
+        run.window.key("4", "2")
+        last_key = time.monotonic()
+        wait_until(lambda: run.gain_sets_after(start), 3, what="the typed gain")
+        self.assertGreater(time.monotonic() - last_key, 0.8, "typing waits a second")
+        run.window.key("Return")
+        time.sleep(0.3)
+        self.assertEqual(run.gain_sets_after(start), [42])
+        run.state.wait_for(gain="42")
+
+        # Over the range: "150" shows as "100" and 100 is sent.
+        run.window.click(*GAIN_NUMBER)
+        time.sleep(0.2)
+        run.window.key("Delete", "Delete", "1", "5", "0", "Return")
+        wait_until(lambda: len(run.gain_sets_after(start)) == 2, 3, what="the second typed gain")
+        self.assertEqual(run.gain_sets_after(start), [42, 100])
+        run.state.wait_for(gain="100")
+        run.window.screenshot("gain-typed")
+
+    def test_nothing_is_sent_while_noise_cancellation_is_off(self):
+        run = GainRun(self, "nc=0,gain=50")
+        start = run.settle(50)
+
+        run.window.drag(slider_position(50), slider_position(80), steps=6)
+        run.window.click(*INCREASE)
+        run.window.click(*DECREASE)
+        run.window.click(*GAIN_NUMBER)
+        run.window.key("Delete", "Delete", "7", "Return")
+        time.sleep(1.5)
+
+        self.assertEqual(run.gain_sets_after(start), [])
+        self.assertEqual(run.state.read()["gain"], "50")
+        self.assertEqual(run.requests_after(start), [], "nothing at all but the heartbeat")
+
+
+if __name__ == "__main__":
+    unittest.main()
