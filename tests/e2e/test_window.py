@@ -23,6 +23,7 @@ ENGLISH_ENTRY = (395, 85)
 RESTORE_CAPTION = {"English": (490, 94), "Chinese": (510, 94)}
 UPDATE_BUTTON = (472, 30)
 QUESTION_MARK = (375, 113)
+PANEL_CLOSE = (403, 113)
 SETTINGS_FILE = "ZRV51 Noise Cancellation Tool.settings"
 
 
@@ -227,6 +228,14 @@ class LanguageAndRestore(unittest.TestCase):
 
 
 class UsbHint(unittest.TestCase):
+    HINT_ACCENT = (238, 145, 8, 90)      # the orange bar down the hint picture's left side
+
+    def hover_question_mark(self, run, language):
+        run.window.move_mouse(*QUESTION_MARK)
+        run.state.wait_for(timeout=3, usbHint=language)
+        time.sleep(0.3)
+        return run.window.screenshot(f"window-usb-hint-{'english' if language == 'English' else 'chinese'}")
+
     def test_the_question_mark_of_the_update_panel_shows_the_hint_while_hovered(self):
         run = WindowRun(self)
         run.state.wait_for(timeout=10, status="Linked")
@@ -236,13 +245,33 @@ class UsbHint(unittest.TestCase):
         except TimeoutError:
             self.skipTest("this build has no update panel to show the question mark")
 
-        run.window.move_mouse(*QUESTION_MARK)
-        run.state.wait_for(timeout=3, usbHint="English")
-        shot = run.window.screenshot("window-usb-hint")
-        self.assertIn((255, 255, 255), shot.region_colours(253, 151, 200, 20), "the hint's text")
+        shot = self.hover_question_mark(run, "English")
+        self.assertGreater(orange_pixels(shot, *self.HINT_ACCENT), 100, "the hint picture over the panel")
+        self.assertIn((255, 255, 255), shot.region_colours(253, 200, 230, 40), "the hint's lower lines")
 
         run.window.move_mouse(*CONTENT)
         run.state.wait_for(timeout=3, usbHint="")
+        time.sleep(0.3)
+        self.assertEqual(orange_pixels(run.window.screenshot("window-update-panel"), *self.HINT_ACCENT), 0)
+
+        # In Chinese the hint is the short one.
+        run.window.click(*PANEL_CLOSE)
+        run.state.wait_for(timeout=3, updatePanel="closed")
+        run.window.move_mouse(*LANGUAGE_BUTTON)
+        run.state.wait_for(timeout=5, languageMenu="open")
+        run.window.move_mouse(*CHINESE_ENTRY)
+        time.sleep(0.3)
+        run.window.click(*CHINESE_ENTRY)
+        run.state.wait_for(timeout=3, language="简体中文", languageMenu="closed")
+        run.window.click(*UPDATE_BUTTON)
+        run.state.wait_for(timeout=3, questionIcon="shown")
+        shot = self.hover_question_mark(run, "简体中文")
+        self.assertGreater(orange_pixels(shot, 238, 145, 8, 40), 40)
+        self.assertEqual(orange_pixels(shot, 238, 200, 8, 30), 0, "64 pixels high, not 133")
+
+        # A lost link closes the panel under the pointer, and the hint with it.
+        run.control.send("unplug")
+        run.state.wait_for(timeout=5, updatePanel="closed", questionIcon="hidden", usbHint="")
 
 
 if __name__ == "__main__":
