@@ -101,7 +101,7 @@ private:
 
     juce::Label statusLabel, productNameLabel, factoryResetLabel, firmwareVersionLabel;
 
-    juce::Image background, logo;
+    juce::Image background, logo, scaledBackground;
     juce::Image microphoneImage, statusPlateImage, statusLinkedImage, statusUnlinkedImage,
                 updateImage, updateOverImage, resetNormalImage, resetOverImage;
 
