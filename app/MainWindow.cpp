@@ -387,7 +387,6 @@ bool NoiseControlApplication::MainWindow::applyLanguage()
     else
         showUnlinked();
 
-    publishVisibleState();
     return languageEnglish;
 }
 
