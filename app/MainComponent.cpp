@@ -110,54 +110,63 @@ void MainComponent::applyConnectionChange (bool deviceOpened)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    // Both run in full at every link change, also when the panel is already in that state
+    // (a failed write closes the device and the scanner opens it again).
     if (deviceOpened)
+        synchroniseWithDevice();
+    else
+        resetWhileUnlinked();
+}
+
+void MainComponent::synchroniseWithDevice()
+{
+    // The read-back below holds the message thread for about 1.4 s: show the window as
+    // it is first (at start-up it has not been painted at all yet).
+    paintWindowNow();
+
+    connected = true;
+    pendingUpdateOffer = true;
+
+    // Read the device's state back. The replies arrive on the reader and are
+    // dispatched once this handler has returned, in the order the device sent them.
+    for (int i = 0; i < 3; ++i)
     {
-        // The read-back below holds the message thread for about 1.4 s: show the window as
-        // it is first (at start-up it has not been painted at all yet).
-        paintWindowNow();
-
-        connected = true;
-        pendingUpdateOffer = true;
-
-        // Read the device's state back. The replies arrive on the reader and are
-        // dispatched once this handler has returned, in the order the device sent them.
-        for (int i = 0; i < 3; ++i)
-        {
-            deviceComm->sendReadCommand (Id::firmwareVersion, 3);
-            platform::sleepMilliseconds (100);
-            deviceComm->sendReadCommand (Id::noiseCancellation, 2);
-            platform::sleepMilliseconds (100);
-        }
-
-        deviceComm->sendReadCommand (Id::deviceInformation, 3);
+        deviceComm->sendReadCommand (Id::firmwareVersion, 3);
         platform::sleepMilliseconds (100);
-        deviceComm->sendQueryCommand (Id::monitor);
-        deviceComm->sendQueryCommand (Id::enhancement);
-
-        if (heartbeatRunning)
-            reconnected = true;
-
-        deviceComm->setHeartbeatValue (DeviceProtocol::heartbeatValue);
-        heartbeatRunning = true;
-
-        updateControlImages();
-        applyLanguage();
-
-        offKnob.setEnabled (true);
-        offTrack.setEnabled (true);
-        addMouseListener (this, true);
-
-        for (auto* toggle : { &monitorToggle, &enhancementToggle })
-        {
-            toggle->setEnabled (true);
-            toggle->setInteractive (true);
-        }
-
-        platform::sleepMilliseconds (200);
-        setEnabled (true);
-        return;
+        deviceComm->sendReadCommand (Id::noiseCancellation, 2);
+        platform::sleepMilliseconds (100);
     }
 
+    deviceComm->sendReadCommand (Id::deviceInformation, 3);
+    platform::sleepMilliseconds (100);
+    deviceComm->sendQueryCommand (Id::monitor);
+    deviceComm->sendQueryCommand (Id::enhancement);
+
+    if (heartbeatRunning)
+        reconnected = true;
+
+    deviceComm->setHeartbeatValue (DeviceProtocol::heartbeatValue);
+    heartbeatRunning = true;
+
+    updateControlImages();
+    applyLanguage();
+
+    offKnob.setEnabled (true);
+    offTrack.setEnabled (true);
+    addMouseListener (this, true);
+
+    for (auto* toggle : { &monitorToggle, &enhancementToggle })
+    {
+        toggle->setEnabled (true);
+        toggle->setInteractive (true);
+    }
+
+    platform::sleepMilliseconds (200);
+    setEnabled (true);
+}
+
+void MainComponent::resetWhileUnlinked()
+{
     connected = false;
     noiseCancellingOn = false;
     showGain (minimumGain);

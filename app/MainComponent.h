@@ -126,7 +126,14 @@ public:
 
 private:
     //==============================================================================
+    void synchroniseWithDevice();
+    void resetWhileUnlinked();
+
+    /** Takes a gain the device reported (or 1 when the link is lost), kept inside 1 to
+        100; the gain controls show the panel's gain from here. */
     void showGain (int newGain);
+
+    /** Paints the whole window at once and hands the drawing to the window system. */
     void paintWindowNow();
 
     // Device state.

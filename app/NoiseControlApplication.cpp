@@ -4,6 +4,7 @@
 #include "app/UpdaterPackage.h"
 #include "platform/Platform.h"
 #include "resources/ResourceStore.h"
+#include "resources/StoredFonts.h"
 
 //==============================================================================
 NoiseControlApplication::NoiseControlApplication() = default;
@@ -54,14 +55,18 @@ void NoiseControlApplication::systemRequestedQuit()
 //==============================================================================
 void NoiseControlApplication::setDefaultSansSerifTypeface()
 {
-    // A typeface name with no font behind it makes every text in the default font draw as
-    // nothing, so "SimHei" becomes the default only where it is installed (it comes with
-    // Windows; most Linux systems lack it and keep the framework's own default).
+    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+
+    // "SimHei" is a CJK font that also carries Latin letters, so every text of the program,
+    // in either language, can use the default font. Where it is not installed (it comes
+    // with Windows; Linux systems lack it) a typeface name with no font behind it would make
+    // every default-font text draw as nothing, and the system's own default usually has no
+    // CJK glyphs: the stored CJK font, which carries ASCII as well, takes its place.
     if (juce::Font::findAllTypefaceNames().contains (defaultSansSerifTypefaceName))
-        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (defaultSansSerifTypefaceName);
+        look.setDefaultSansSerifTypefaceName (defaultSansSerifTypefaceName);
     else
-        juce::Logger::writeToLog ("The typeface " + juce::String (defaultSansSerifTypefaceName)
-                                    + " is not installed: the default sans-serif typeface stays as it is");
+        look.setDefaultSansSerifTypeface (StoredFonts::getChineseTypeface<StoredFonts::FontUser::mainWindow>()
+                                              .getTypefacePtr());
 }
 
 juce::File NoiseControlApplication::getUpdaterFolder()

@@ -3,12 +3,16 @@
 # One GoogleTest binary per subsystem, registered as one CTest test. GUI tests get a
 # main that starts the framework's message loop support and tolerates a bare X server
 # without a window manager; they run on the display scripts/test provides.
+#
+# In the fuzz build the binary is still declared (so a folder may set properties on it)
+# but is neither built by default nor registered as a test.
 function(zrv51_add_gtest)
-    if(ZRV51_FUZZ)
-        return()
-    endif()
     cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
+    if(ZRV51_FUZZ)
+        set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
+        return()
+    endif()
     if(T_GUI)
         target_link_libraries(${T_NAME} PRIVATE zrv51_test_main_gui)
     else()

@@ -14,10 +14,6 @@ DeviceComm::ConnectionCallback DeviceComm::connectionCallback = nullptr;
 
 namespace
 {
-    // The jobs sleep in slices of this length and check between them whether the link
-    // is shutting down, so destruction never waits out a whole 560 ms scan pause.
-    constexpr int pauseSliceMs = 10;
-
     bool sameSerialNumber (const wchar_t* a, const wchar_t* b) noexcept
     {
         if (a == nullptr || b == nullptr)
@@ -80,6 +76,7 @@ DeviceComm::DeviceComm() = default;
 DeviceComm::~DeviceComm()
 {
     running = false;
+    stopSignal.signal();
 
     if (threadPool != nullptr)
     {
@@ -94,8 +91,12 @@ DeviceComm::~DeviceComm()
 
 void DeviceComm::startThreads()
 {
-    // A previous pool's jobs see their shouldExit() flag and return when it is deleted.
+    // A previous pool's jobs see the cleared flag, leave their pauses at once and return
+    // before the pool is deleted.
+    running = false;
+    stopSignal.signal();
     threadPool.reset();
+    stopSignal.reset();
 
     // hidapi asks for one hid_init before several threads use it.
     hid_init();
@@ -244,7 +245,9 @@ bool DeviceComm::pauseWhileRunning (int milliseconds) const
         if (left <= 0)
             return true;
 
-        platform::sleepMilliseconds (juce::jmin (pauseSliceMs, (int) std::ceil (left)));
+        // Woken early only when the link stops, so destruction never waits out a whole
+        // 560 ms scan pause, and an idle job costs one wake-up per pause.
+        stopSignal.wait ((int) std::ceil (left));
     }
 }
 

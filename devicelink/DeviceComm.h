@@ -155,6 +155,7 @@ private:
     std::unique_ptr<hid_device_, HidCloser> hidDevice;
     juce::CriticalSection ioLock;
     juce::CriticalSection readLock;
+    juce::WaitableEvent stopSignal { true };   // set while the jobs must stop; ends their pauses
     std::unique_ptr<juce::ThreadPool> threadPool;
     HeartTimer heartTimer { this };
     juce::uint16 heartbeatParameter = 0;

@@ -11,8 +11,9 @@ zrv51_build() {
     local opts=() targets=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do opts+=("$1"); shift; done
     [ "${1:-}" = "--" ] && shift && targets=("$@")
-    cmake -S "$ZRV51_ROOT" -B "$dir" -G Ninja "${opts[@]}" >"$dir.configure.log" 2>&1 \
-        || { cat "$dir.configure.log"; return 1; }
+    mkdir -p "$dir"
+    cmake -S "$ZRV51_ROOT" -B "$dir" -G Ninja "${opts[@]}" >"$dir/configure.log" 2>&1 \
+        || { cat "$dir/configure.log"; return 1; }
     if [ ${#targets[@]} -gt 0 ]; then
         cmake --build "$dir" -j "$ZRV51_JOBS" --target "${targets[@]}"
     else

@@ -291,12 +291,6 @@ void Simulator::resetLocked (const DeviceState& newState)
     reportsChanged.notify_all();
 }
 
-void Simulator::reset (const DeviceState& newState)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    resetLocked (newState);
-}
-
 bool Simulator::applyEnvironmentStateLocked (const std::string& text)
 {
     return forEachAssignment (text, [this] (const std::string& key, const std::string& value)
@@ -390,7 +384,7 @@ bool Simulator::runControlLine (const std::string& rawLine)
         if (! parseHex (argument, bytes) || bytes.empty())
             return false;
 
-        injectReport (bytes);
+        zrv51sim::injectReport (bytes);
         return true;
     }
 
@@ -409,12 +403,12 @@ bool Simulator::runControlLine (const std::string& rawLine)
 
     int count = 0;
 
-    if (command == "fail-open" && countArgument (count))    { failNextOpens (count); return true; }
-    if (command == "fail-write" && countArgument (count))   { failNextWrites (count); return true; }
+    if (command == "fail-open" && countArgument (count))    { zrv51sim::failNextOpens (count); return true; }
+    if (command == "fail-write" && countArgument (count))   { zrv51sim::failNextWrites (count); return true; }
 
     if (command == "notify-host-set" && (argument == "on" || argument == "off"))
     {
-        setNotifyAfterHostSet (argument == "on");
+        zrv51sim::setNotifyAfterHostSet (argument == "on");
         return true;
     }
 
@@ -828,145 +822,72 @@ void Simulator::setPlugged (bool shouldBePlugged)
     reportsChanged.notify_all();
 }
 
-bool Simulator::isPlugged()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    return plugged;
-}
-
-void Simulator::failNextOpens (int count)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    pendingOpenFailures = std::max (0, count);
-}
-
-void Simulator::failNextWrites (int count)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    pendingWriteFailures = std::max (0, count);
-}
-
-void Simulator::injectReport (const std::vector<std::uint8_t>& bytes)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    queueReportLocked (bytes.data(), bytes.size());
-}
-
-void Simulator::changeOnDevice (int noiseCancellation, int gain)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    auto newState = state;
-
-    if (noiseCancellation >= 0)
-        newState.noiseCancellation = noiseCancellation;
-
-    if (gain >= 0)
-        newState.gain = gain;
-
-    applyDeviceChangeLocked (newState);
-}
-
-void Simulator::setNotifyAfterHostSet (bool shouldNotify)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    notifyAfterHostSet = shouldNotify;
-}
-
-void Simulator::setProductId (std::uint16_t productId)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    state.productId = productId;
-}
-
-void Simulator::setInterfaceCount (int count)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    interfaceCount = std::max (1, count);
-}
-
-void Simulator::setSerialNumber (const std::wstring& newSerialNumber)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    serialNumber = newSerialNumber;
-}
-
-DeviceState Simulator::getState()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    return state;
-}
-
-std::vector<LoggedPacket> Simulator::getPacketLog()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    return packetLog;
-}
-
-void Simulator::clearPacketLog()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    packetLog.clear();
-}
-
-int Simulator::getBadPacketCount()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    return badPacketCount;
-}
-
-int Simulator::getOpenHandleCount()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    return (int) handles.size();
-}
-
-std::vector<std::string> Simulator::getOpenHandlePaths()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    std::vector<std::string> paths;
-
-    for (auto* h : handles)
-        paths.push_back (h->path);
-
-    return paths;
-}
-
-int Simulator::getUnfreedEnumerationCount()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    return (int) enumerations.size();
-}
-
-std::string Simulator::getInterfacePath (int interfaceNumber)
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    return interfacePathLocked (interfaceNumber);
-}
-
 //==============================================================================
 // The control API of SimulatedZrv51.h.
-void reset (const DeviceState& state)                   { Simulator::get().reset (state); }
-void configureFromEnvironment()                         { Simulator::get().configureFromEnvironment(); }
-bool runControlLine (const std::string& line)           { return Simulator::get().runControlLine (line); }
-void plug()                                             { Simulator::get().setPlugged (true); }
-void unplug()                                           { Simulator::get().setPlugged (false); }
-bool isPlugged()                                        { return Simulator::get().isPlugged(); }
-void failNextOpens (int count)                          { Simulator::get().failNextOpens (count); }
-void failNextWrites (int count)                         { Simulator::get().failNextWrites (count); }
-void injectReport (const std::vector<std::uint8_t>& b)  { Simulator::get().injectReport (b); }
-void changeOnDevice (int nc, int gain)                  { Simulator::get().changeOnDevice (nc, gain); }
-void setNotifyAfterHostSet (bool shouldNotify)          { Simulator::get().setNotifyAfterHostSet (shouldNotify); }
-void setProductId (std::uint16_t productId)             { Simulator::get().setProductId (productId); }
-void setInterfaceCount (int count)                      { Simulator::get().setInterfaceCount (count); }
-void setSerialNumber (const std::wstring& serial)       { Simulator::get().setSerialNumber (serial); }
-DeviceState getState()                                  { return Simulator::get().getState(); }
-std::vector<LoggedPacket> getPacketLog()                { return Simulator::get().getPacketLog(); }
-void clearPacketLog()                                   { Simulator::get().clearPacketLog(); }
-int getBadPacketCount()                                 { return Simulator::get().getBadPacketCount(); }
-int getOpenHandleCount()                                { return Simulator::get().getOpenHandleCount(); }
-std::vector<std::string> getOpenHandlePaths()           { return Simulator::get().getOpenHandlePaths(); }
-int getUnfreedEnumerationCount()                        { return Simulator::get().getUnfreedEnumerationCount(); }
-std::string getInterfacePath (int interfaceNumber)      { return Simulator::get().getInterfacePath (interfaceNumber); }
+namespace
+{
+    template <typename Fn>
+    auto withLock (Fn&& fn)
+    {
+        auto& sim = Simulator::get();
+        const std::lock_guard<std::mutex> lock (sim.mutex);
+        return fn (sim);
+    }
+}
+
+void reset (const DeviceState& state)            { withLock ([&] (Simulator& s) { s.resetLocked (state); }); }
+void configureFromEnvironment()                  { Simulator::get().configureFromEnvironment(); }
+bool runControlLine (const std::string& line)    { return Simulator::get().runControlLine (line); }
+void plug()                                      { Simulator::get().setPlugged (true); }
+void unplug()                                    { Simulator::get().setPlugged (false); }
+bool isPlugged()                                 { return withLock ([] (Simulator& s) { return s.plugged; }); }
+void failNextOpens (int count)                   { withLock ([=] (Simulator& s) { s.pendingOpenFailures = std::max (0, count); }); }
+void failNextWrites (int count)                  { withLock ([=] (Simulator& s) { s.pendingWriteFailures = std::max (0, count); }); }
+void setNotifyAfterHostSet (bool shouldNotify)   { withLock ([=] (Simulator& s) { s.notifyAfterHostSet = shouldNotify; }); }
+void setProductId (std::uint16_t productId)      { withLock ([=] (Simulator& s) { s.state.productId = productId; }); }
+void setInterfaceCount (int count)               { withLock ([=] (Simulator& s) { s.interfaceCount = std::max (1, count); }); }
+void setSerialNumber (const std::wstring& serial) { withLock ([&] (Simulator& s) { s.serialNumber = serial; }); }
+DeviceState getState()                           { return withLock ([] (Simulator& s) { return s.state; }); }
+std::vector<LoggedPacket> getPacketLog()         { return withLock ([] (Simulator& s) { return s.packetLog; }); }
+void clearPacketLog()                            { withLock ([] (Simulator& s) { s.packetLog.clear(); }); }
+int getBadPacketCount()                          { return withLock ([] (Simulator& s) { return s.badPacketCount; }); }
+int getOpenHandleCount()                         { return withLock ([] (Simulator& s) { return (int) s.handles.size(); }); }
+int getUnfreedEnumerationCount()                 { return withLock ([] (Simulator& s) { return (int) s.enumerations.size(); }); }
+std::string getInterfacePath (int number)        { return withLock ([=] (Simulator& s) { return s.interfacePathLocked (number); }); }
+
+void injectReport (const std::vector<std::uint8_t>& bytes)
+{
+    withLock ([&] (Simulator& s) { s.queueReportLocked (bytes.data(), bytes.size()); });
+}
+
+void changeOnDevice (int noiseCancellation, int gain)
+{
+    withLock ([=] (Simulator& s)
+    {
+        auto newState = s.state;
+
+        if (noiseCancellation >= 0)
+            newState.noiseCancellation = noiseCancellation;
+
+        if (gain >= 0)
+            newState.gain = gain;
+
+        s.applyDeviceChangeLocked (newState);
+    });
+}
+
+std::vector<std::string> getOpenHandlePaths()
+{
+    return withLock ([] (Simulator& s)
+    {
+        std::vector<std::string> paths;
+
+        for (auto* h : s.handles)
+            paths.push_back (h->path);
+
+        return paths;
+    });
+}
 
 std::vector<std::vector<std::uint8_t>> getPacketsToDevice()
 {

@@ -47,7 +47,7 @@ private:
 
 //==============================================================================
 /** The simulated device and its hidapi side. One instance per process, made on first
-    use; every member function takes `mutex` itself. */
+    use; the member functions above the data take `mutex` themselves. */
 class Simulator
 {
 public:
@@ -69,34 +69,14 @@ public:
     int failRequest (hid_device* device);
 
     //==============================================================================
-    void reset (const DeviceState& state);
     void configureFromEnvironment();
     bool runControlLine (const std::string& line);
     void setPlugged (bool shouldBePlugged);
-    bool isPlugged();
-    void failNextOpens (int count);
-    void failNextWrites (int count);
-    void injectReport (const std::vector<std::uint8_t>& bytes);
-    void changeOnDevice (int noiseCancellation, int gain);
-    void setNotifyAfterHostSet (bool shouldNotify);
-    void setProductId (std::uint16_t productId);
-    void setInterfaceCount (int count);
-    void setSerialNumber (const std::wstring& serialNumber);
-    DeviceState getState();
-    std::vector<LoggedPacket> getPacketLog();
-    void clearPacketLog();
-    int getBadPacketCount();
-    int getOpenHandleCount();
-    std::vector<std::string> getOpenHandlePaths();
-    int getUnfreedEnumerationCount();
-    std::string getInterfacePath (int interfaceNumber);
-
     void stopControlChannel();
 
-private:
-    Simulator();
-
-    // Everything below runs with `mutex` held.
+    //==============================================================================
+    // Everything below is used with `mutex` held, here and by the control functions of
+    // SimulatedZrv51.h.
     void resetLocked (const DeviceState& state);
     bool applyEnvironmentStateLocked (const std::string& text);
     std::string interfacePathLocked (int interfaceNumber) const;
@@ -128,6 +108,9 @@ private:
     std::set<hid_device_info*> enumerations;
     std::vector<LoggedPacket> packetLog;
     std::FILE* traceFile = nullptr;
+
+private:
+    Simulator();
 
     std::mutex controlMutex;                        // guards controlChannel only
     std::unique_ptr<ControlChannel> controlChannel;

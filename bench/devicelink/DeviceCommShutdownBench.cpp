@@ -2,7 +2,8 @@
 // a device open (the reader reading), no device (the scanner between passes), and a
 // device that cannot be opened. The jobs wait in short slices that check whether the
 // link is stopping, so destruction should take tens of milliseconds, never a whole
-// 560 ms scanner pause.
+// 560 ms scanner pause. It also times startThreads on a running link, which deletes the
+// old pool: its jobs must notice that too, not only a cleared running flag.
 //
 //   devicelink_shutdown_bench [ROUNDS]
 
@@ -65,6 +66,22 @@ int main (int argc, char** argv)
 
         report (s.name, times);
     }
+
+    std::vector<double> restarts;
+
+    for (int i = 0; i < rounds; ++i)
+    {
+        zrv51sim::reset();
+        DeviceComm link;
+        link.startThreads();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (runFor (random));
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        link.startThreads();
+        restarts.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+
+    report ("startThreads on a running link", restarts);
 
     juce::MessageManager::deleteInstance();
     juce::DeletedAtShutdown::deleteAll();

@@ -22,6 +22,7 @@
 #include "resources/ResourceNameHash.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

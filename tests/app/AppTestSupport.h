@@ -2,12 +2,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "sim/SimulatedZrv51.h"
+
+#include <string>
+#include <vector>
+
 /** Small helpers shared by the control-panel and main-window tests. */
 namespace AppTestSupport
 {
-    /** Turns the message loop until the condition holds or the time is up; false on time-out. */
+    /** Turns the message loop until the condition holds or the time is up. */
     template <typename Condition>
-    bool runUntil (Condition condition, int timeoutMs)
+    bool runUntil (Condition condition, int timeoutMs = 5000)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
@@ -20,6 +25,27 @@ namespace AppTestSupport
         }
 
         return true;
+    }
+
+    inline void runFor (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** The heartbeat request, as the simulated device's log shows it. */
+    inline const std::string heartbeatPacket = "51 C4 0B 00 00 03 00 10 BC 02 60 FE";
+
+    /** The packets written to the simulated device since its log was last cleared, as hex
+        texts, leaving out the heartbeat. */
+    inline std::vector<std::string> requestsWithoutHeartbeat()
+    {
+        std::vector<std::string> requests;
+
+        for (auto& packet : zrv51sim::getPacketsToDevice())
+            if (auto hex = zrv51sim::toHex (packet); hex != heartbeatPacket)
+                requests.push_back (hex);
+
+        return requests;
     }
 
     /** A mouse event at the centre of a component, coming from that component. */

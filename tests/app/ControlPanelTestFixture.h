@@ -7,6 +7,11 @@
 #include "sim/SimulatedZrv51.h"
 #include "tests/app/AppTestSupport.h"
 
+using AppTestSupport::heartbeatPacket;
+using AppTestSupport::requestsWithoutHeartbeat;
+using AppTestSupport::runFor;
+using AppTestSupport::runUntil;
+
 /**
     A control panel on its own, linked to the simulated ZRV51.
 
@@ -60,41 +65,12 @@ protected:
         runFor (50);
     }
 
-    /** Turns the message loop until the condition holds or the time is up. */
-    template <typename Condition>
-    static bool runUntil (Condition condition, int timeoutMs = 5000)
-    {
-        return AppTestSupport::runUntil (condition, timeoutMs);
-    }
-
-    static void runFor (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
     /** Links the panel and lets the replies to its reads arrive. */
     void linkPanel()
     {
         ASSERT_TRUE (runUntil ([this] { return panel->isConnected() && panel->isEnabled(); }));
         ASSERT_TRUE (runUntil ([this] { return panel->getFirmwareVersionZ().isNotEmpty(); }));
         runFor (150);   // the monitor and enhancement replies come last
-    }
-
-    /** The packets written to the device since the log was last cleared, as hex texts,
-        leaving out the heartbeat. */
-    static std::vector<std::string> requestsWithoutHeartbeat()
-    {
-        std::vector<std::string> requests;
-
-        for (auto& packet : zrv51sim::getPacketsToDevice())
-        {
-            auto hex = zrv51sim::toHex (packet);
-
-            if (hex.rfind (heartbeatPacket, 0) != 0)
-                requests.push_back (hex);
-        }
-
-        return requests;
     }
 
     template <typename ComponentType>
@@ -104,8 +80,6 @@ protected:
         jassert (c != nullptr);
         return *c;
     }
-
-    static constexpr const char* heartbeatPacket = "51 C4 0B 00 00 03 00 10 BC 02 60 FE";
 
     std::unique_ptr<MainComponent> panel;
 

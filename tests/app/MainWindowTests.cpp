@@ -64,6 +64,6 @@ TEST_F (MainWindowTest, RestoreAndItsCaptionDoNothingWithoutADevice)
     window->mouseUp (AppTestSupport::mouseEventOn (caption));
     EXPECT_FALSE (child ("toastButton").isVisible());
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    AppTestSupport::runFor (300);
     EXPECT_TRUE (zrv51sim::getPacketsToDevice().empty());
 }

@@ -57,6 +57,7 @@ TEST (UpdaterPackage, UnpackingGivesARunnableUpdater)
     juce::ChildProcess process;
     ASSERT_TRUE (process.start (updater.getFullPathName()));
     EXPECT_TRUE (process.readAllProcessOutput().contains ("usage"));
+    ASSERT_TRUE (process.waitForProcessToFinish (10000));
     EXPECT_EQ (process.getExitCode(), 2u);
 }
 

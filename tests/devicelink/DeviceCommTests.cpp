@@ -303,10 +303,7 @@ TEST_F (DeviceCommTest, HeartbeatRepeatsEvery700msUntilPaused)
 TEST_F (DeviceCommTest, RepliesAndReportsReachTheMessageThreadInOrder)
 {
     zrv51sim::DeviceState state;
-    state.firmwarePatch = 6;
-    state.noiseCancellation = 1;
-    state.gain = 57;
-    state.monitor = 2000;
+    ASSERT_TRUE (zrv51sim::parseState ("fw=1.0.6,nc=1,gain=57,monitor=2000", state));
     zrv51sim::reset (state);
 
     startLinkAndWaitUntilUp();

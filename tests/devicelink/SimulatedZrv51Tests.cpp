@@ -147,12 +147,7 @@ TEST_F (SimulatedZrv51Test, EnumeratesTheZrv51NextToAForeignDevice)
 TEST_F (SimulatedZrv51Test, AnswersReadsAndQueriesAndStoresWhatIsSet)
 {
     zrv51sim::DeviceState state;
-    state.firmwarePatch = 6;
-    state.modelWord = 0x3131;
-    state.noiseCancellation = 1;
-    state.gain = 57;
-    state.monitor = 3000;
-    state.enhancement = 1;
+    ASSERT_TRUE (zrv51sim::parseState ("fw=1.0.6,model=0x3131,nc=1,gain=57,monitor=3000,enh=1", state));
     zrv51sim::reset (state);
 
     Handle h;

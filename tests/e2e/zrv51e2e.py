@@ -14,10 +14,12 @@ goes in as real X events (xdotool); what the user sees comes back as screenshots
         shot = window.screenshot("after-click")   # saved under the artifacts folder
         r, g, b = shot.pixel(10, 10)
 
-Only one run of the program at a time: the framework's single-instance lock is
-machine-wide on Linux (/var/tmp/juceAppLock_<name>), so a run started while another is up
-exits at once. The e2e tests share one CTest resource lock for that reason; a home folder
-per run still keeps settings and downloads apart.
+The framework's single-instance lock is machine-wide on Linux (/var/tmp/juceAppLock_<name>),
+so a run started while any other copy of the program is up would exit at once. Where it
+can (as root, with util-linux's unshare), each run therefore gets a private /var/tmp kept
+in its home folder: runs that share a home share the lock, as one user's starts do, and
+nothing else on the machine interferes. Otherwise runs see each other; the e2e tests share
+one CTest resource lock for that case.
 
 Settings (environment): ZRV51_APP, the program (default build/bin/...);
 ZRV51_SIM_LIBRARY, the simulated device (default build/sim/libzrv51sim.so);
@@ -169,10 +171,22 @@ class Program:
         env.update(self.extra_env)
         return env
 
+    def _command(self):
+        command = [str(app_path()), *self.args]
+        if os.geteuid() == 0 and shutil.which("unshare"):
+            # A mount namespace of its own with /var/tmp bound to a folder of the home: the
+            # single-instance lock then belongs to this home only. The shell execs the
+            # program, so the process started here is the program itself.
+            lock_folder = self.home / ".var-tmp"
+            lock_folder.mkdir(exist_ok=True)
+            command = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                       'mount --bind "$0" /var/tmp && exec "$@"', str(lock_folder), *command]
+        return command
+
     def start(self):
         self.config_folder.mkdir(parents=True, exist_ok=True)
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([str(app_path()), *self.args], env=self._environment(),
+        self.process = subprocess.Popen(self._command(), env=self._environment(),
                                         stdout=self._log, stderr=subprocess.STDOUT)
         return self
 
@@ -188,17 +202,22 @@ class Program:
         self._log.flush()
         return self.log_path.read_text(errors="replace")
 
-    def wait_for_window(self, title=WINDOW_TITLE, timeout=20):
-        """The program's visible top-level window, once it is mapped."""
+    def wait_for_window(self, title=WINDOW_TITLE, timeout=20, settle=0.75):
+        """The program's visible top-level window, once it is mapped and stays the same
+        window for `settle` seconds (the framework may replace a window just after
+        showing it, for instance when it becomes non-opaque)."""
         def find():
             if not self.is_running():
                 hint = ("\n(exit code 0 before any window: another instance of the program is probably "
                         "running on this machine)") if self.process.returncode == 0 else ""
                 raise RuntimeError(f"the program exited ({self.process.returncode}):\n{self.output()}{hint}")
-            ids = self.display.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False)
-            return ids.split()
-        ids = wait_until(find, timeout, interval=0.1, what=f"the window \"{title}\"")
-        return Window(self.display, ids[0])
+            ids = self.visible_windows(title)
+            if not ids:
+                return None
+            time.sleep(settle)
+            return ids[0] if self.visible_windows(title) == ids else None
+        window_id = wait_until(find, timeout, interval=0.1, what=f"the window \"{title}\"")
+        return Window(self.display, window_id)
 
     def visible_windows(self, title=WINDOW_TITLE):
         return self.display.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split()

@@ -1,0 +1,459 @@
+#include "layout/engine/GuiBuilder.h"
+
+#include "layout/engine/Container.h"
+#include "layout/engine/RootItem.h"
+#include "layout/engine/StandardLookAndFeels.h"
+
+namespace tavrin
+{
+
+namespace
+{
+    const juce::NamedValueSet& builtInDefaults()
+    {
+        static const juce::NamedValueSet defaults = []
+        {
+            juce::NamedValueSet table;
+            table.set (IDs::flexDirection,      Values::row);
+            table.set (IDs::flexWrap,           Values::nowrap);
+            table.set (IDs::flexAlignContent,   Values::stretch);
+            table.set (IDs::flexAlignItems,     Values::stretch);
+            table.set (IDs::flexJustifyContent, Values::start);
+            table.set (IDs::flexAlignSelf,      Values::stretch);
+            table.set (IDs::flexOrder,          0);
+            table.set (IDs::flexGrow,           1.0);
+            table.set (IDs::flexShrink,         1.0);
+            table.set (IDs::minWidth,           0.0);
+            table.set (IDs::minHeight,          0.0);
+            table.set (IDs::display,            Values::flexbox);
+            table.set (IDs::captionPlacement,   "centred-top");
+            table.set (IDs::lookAndFeel,        Values::defaultLookAndFeel);
+            table.set (IDs::fontSize,           12.0);
+            return table;
+        }();
+
+        return defaults;
+    }
+}
+
+//==============================================================================
+GuiBuilder::GuiBuilder (GuiState& state)
+    : guiState (state)
+{
+    refreshStyle();
+}
+
+GuiBuilder::~GuiBuilder()
+{
+    // The items go first, while everything they use still lives: the look-and-feels and
+    // style classes of the stylesheet, the GUI state's values, the undo manager. Their
+    // order must not hang on the order of the members.
+    toolBox.reset();
+    releaseItems();
+    selectedNode = {};
+}
+
+void GuiBuilder::releaseItems()
+{
+    overlay.reset();
+    rootItem.reset();
+}
+
+//==============================================================================
+void GuiBuilder::registerStandardLookAndFeels()
+{
+    for (const auto& name : listStandardLookAndFeelNames())
+        stylesheet.registerLookAndFeel (name, makeStandardLookAndFeel (name));
+}
+
+void GuiBuilder::registerStandardFactories()
+{
+    for (const auto& name : listStandardItemTypeNames())
+        registerFactory (juce::Identifier (name), findStandardItemFactory (name));
+}
+
+void GuiBuilder::registerFactory (const juce::Identifier& name, ItemFactory factory)
+{
+    if (factory != nullptr)
+        factories.emplace (name, factory);
+}
+
+juce::StringArray GuiBuilder::listItemTypeNames() const
+{
+    juce::StringArray names (IDs::view.toString());
+
+    for (const auto& entry : factories)
+        names.add (entry.first.toString());
+
+    return names;
+}
+
+//==============================================================================
+void GuiBuilder::buildUnderParent (juce::Component& parent)
+{
+    parentComponent = &parent;
+    refreshComponents();
+
+    if (toolBox != nullptr)
+        toolBox->refreshViews();
+}
+
+void GuiBuilder::refreshComponents()
+{
+    auto* parent = parentComponent.getComponent();
+
+    if (parent == nullptr)
+        return;
+
+    refreshStyle();
+
+    // Media classes are judged at the size the tree is built at.
+    setLayoutSize (parent->getWidth(), parent->getHeight());
+
+    if (rootItem == nullptr)
+    {
+        auto item = makeItemForNode (getRootViewNode());
+        rootItem.reset (dynamic_cast<Container*> (item.get()));
+
+        if (rootItem != nullptr)
+            item.release();
+    }
+
+    if (rootItem == nullptr)
+        return;
+
+    parent->addAndMakeVisible (*rootItem);
+    rootItem->setBounds (parent->getLocalBounds());
+    rootItem->setEditing (editMode);
+}
+
+std::unique_ptr<GuiItem> GuiBuilder::makeItemForNode (const juce::ValueTree& node)
+{
+    std::unique_ptr<GuiItem> item;
+
+    if (node.hasType (IDs::view))
+    {
+        if (node == getRootViewNode())
+            item = std::make_unique<RootItem> (*this, node);
+        else
+            item = std::make_unique<Container> (*this, node);
+
+        item->configureItem();
+        item->createChildItems();
+        return item;
+    }
+
+    const auto found = factories.find (node.getType());
+
+    if (found == factories.end())
+        return nullptr;
+
+    item = found->second (*this, node);
+
+    if (item != nullptr)
+        item->configureItem();
+
+    return item;
+}
+
+void GuiBuilder::layoutToParent()
+{
+    auto* parent = parentComponent.getComponent();
+
+    if (parent == nullptr)
+        return;
+
+    const auto area = parent->getLocalBounds();
+
+    if (rootItem != nullptr)
+    {
+        setLayoutSize (area.getWidth(), area.getHeight());
+
+        if (rootItem->getBounds() != area)
+            rootItem->setBounds (area);
+        else
+            rootItem->layoutChildren();
+    }
+
+    if (overlay != nullptr)
+    {
+        if (overlay->getBounds() != area)
+            overlay->setBounds (area);
+        else
+            overlay->resized();
+    }
+
+    parent->repaint();
+}
+
+void GuiBuilder::showOverlay (std::unique_ptr<juce::Component> component)
+{
+    auto* parent = parentComponent.getComponent();
+
+    if (parent == nullptr)
+        return;
+
+    overlay = std::move (component);
+
+    if (overlay != nullptr)
+    {
+        parent->addAndMakeVisible (*overlay);
+        layoutToParent();
+    }
+}
+
+void GuiBuilder::clearGUI()
+{
+    auto rootView = getRootViewNode();
+    rootView.removeAllChildren (&undoManager);
+    rootView.removeAllProperties (&undoManager);
+    refreshComponents();
+}
+
+//==============================================================================
+GuiItem* GuiBuilder::findItemById (const juce::String& id) const
+{
+    return rootItem != nullptr ? rootItem->findItemById (id) : nullptr;
+}
+
+juce::Component* GuiBuilder::findWidgetById (const juce::String& id) const
+{
+    if (auto* item = findItemById (id))
+        return item->innerComponent();
+
+    return nullptr;
+}
+
+GuiItem* GuiBuilder::findItemForNode (const juce::ValueTree& node) const
+{
+    if (! node.isValid() || rootItem == nullptr)
+        return nullptr;
+
+    return rootItem->findItemForNode (node);
+}
+
+//==============================================================================
+void GuiBuilder::attachEditor (std::unique_ptr<Editor> editor)
+{
+    toolBox = std::move (editor);
+}
+
+void GuiBuilder::selectNode (const juce::ValueTree& node)
+{
+    if (node == selectedNode)
+        return;
+
+    if (auto* previous = findItemForNode (selectedNode))
+        previous->setDraggable (false);
+
+    selectedNode = node;
+
+    if (toolBox != nullptr)
+        toolBox->showSelectedNode (node);
+
+    if (auto* item = findItemForNode (selectedNode))
+        item->setDraggable (true);
+
+    if (auto* parent = parentComponent.getComponent())
+        parent->repaint();
+}
+
+void GuiBuilder::setEditMode (bool shouldEdit)
+{
+    editMode = shouldEdit;
+
+    auto* parent = parentComponent.getComponent();
+
+    if (parent == nullptr)
+        return;
+
+    if (rootItem != nullptr)
+        rootItem->setEditing (shouldEdit);
+
+    if (! shouldEdit)
+        selectNode ({});
+
+    parent->repaint();
+}
+
+void GuiBuilder::moveNodeInTree (juce::ValueTree node, const juce::ValueTree& target, int index)
+{
+    if (node == target)
+        return;
+
+    undoManager.beginNewTransaction();
+
+    auto oldParent = node.getParent();
+
+    if (oldParent.isValid())
+        oldParent.removeChild (node, &undoManager);
+
+    if (target.hasType (IDs::view))
+    {
+        auto view = target;
+        view.addChild (node, juce::isPositiveAndBelow (index, view.getNumChildren() + 1) ? index : -1, &undoManager);
+        return;
+    }
+
+    auto targetParent = target.getParent();
+
+    if (! targetParent.isValid())
+        return;
+
+    if (index < 0)
+        index = targetParent.indexOf (target);
+
+    targetParent.addChild (node, index, &undoManager);
+}
+
+void GuiBuilder::removeClassFromTree (juce::ValueTree node, const juce::String& className)
+{
+    if (node.hasProperty (IDs::className))
+    {
+        auto classes = juce::StringArray::fromTokens (node[IDs::className].toString(), " ", {});
+        classes.removeEmptyStrings();
+        classes.removeString (className);
+        node.setProperty (IDs::className, classes.joinIntoString (" "), &undoManager);
+    }
+
+    for (auto child : node)
+        removeClassFromTree (child, className);
+}
+
+ChoicesFiller GuiBuilder::makeTriggerChoicesFiller() const
+{
+    return [&state = guiState] (juce::ComboBox& combo)
+    {
+        *combo.getRootMenu() = state.createTriggerMenu();
+    };
+}
+
+ChoicesFiller GuiBuilder::makeParameterChoicesFiller() const
+{
+    return [&state = guiState] (juce::ComboBox& combo)
+    {
+        *combo.getRootMenu() = state.createParameterMenu();
+    };
+}
+
+ChoicesFiller GuiBuilder::makePropertyChoicesFiller() const
+{
+    return [&state = guiState] (juce::ComboBox& combo)
+    {
+        const auto menu = state.createPropertiesMenu (combo);
+
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            combo.getRootMenu()->addItem (items.getItem());
+    };
+}
+
+ChoicesFiller makeChoicesFiller (const juce::StringArray& choices)
+{
+    return [choices] (juce::ComboBox& combo)
+    {
+        for (int i = 0; i < choices.size(); ++i)
+            if (choices[i].isNotEmpty())
+                combo.addItem (choices[i], i + 1);
+    };
+}
+
+//==============================================================================
+void GuiBuilder::refreshStyle()
+{
+    auto guiTree = guiState.getGuiTree();
+    auto styles = guiTree.getOrCreateChildWithName (IDs::styles, &undoManager);
+
+    if (styles.getNumChildren() == 0)
+        styles.appendChild (Stylesheet::makeBuiltInStyle(), &undoManager);
+
+    juce::ValueTree style;
+    const auto selected = styles[IDs::selected].toString();
+
+    if (selected.isEmpty())
+    {
+        style = styles.getChild (0);
+    }
+    else
+    {
+        for (const auto& candidate : styles)
+        {
+            if (candidate[IDs::name].toString() == selected)
+            {
+                style = candidate;
+                break;
+            }
+        }
+    }
+
+    stylesheet.setStyle (style);
+    stylesheet.updateStyleClasses();
+    stylesheet.updateValidRanges();
+}
+
+juce::var GuiBuilder::getStyleProperty (const juce::Identifier& name, const juce::ValueTree& node) const
+{
+    return stylesheet.resolveProperty (name, node);
+}
+
+juce::var GuiBuilder::builtInDefault (const juce::Identifier& name) const
+{
+    if (auto* value = builtInDefaults().getVarPointer (name))
+        return *value;
+
+    return {};
+}
+
+void GuiBuilder::setLayoutSize (int width, int height)
+{
+    if (stylesheet.setWindowSize (width, height))
+        return;
+
+    stylesheet.updateValidRanges();
+    reconfigureTree();
+}
+
+//==============================================================================
+juce::ValueTree GuiBuilder::getRootViewNode()
+{
+    auto guiTree = guiState.getGuiTree();
+    auto rootView = guiTree.getChildWithName (IDs::view);
+
+    if (! rootView.isValid())
+    {
+        rootView = juce::ValueTree (IDs::view);
+        guiTree.appendChild (rootView, &undoManager);
+    }
+
+    return rootView;
+}
+
+//==============================================================================
+void GuiBuilder::refreshColours()
+{
+    if (rootItem != nullptr)
+        rootItem->applyColours();
+}
+
+void GuiBuilder::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (rootItem != nullptr)
+    {
+        rootItem->configureItem();
+        layoutToParent();
+    }
+
+    if (onStyleStateChanged != nullptr)
+        onStyleStateChanged();
+}
+
+void GuiBuilder::reconfigureTree()
+{
+    // A media limit was crossed while laying out: the layout that follows fits the tree.
+    if (rootItem != nullptr)
+        rootItem->configureItem();
+
+    if (onStyleStateChanged != nullptr)
+        onStyleStateChanged();
+}
+
+} // namespace tavrin

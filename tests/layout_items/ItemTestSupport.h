@@ -1,0 +1,261 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "layout/engine/Container.h"
+#include "layout/engine/GuiBuilder.h"
+#include "layout/engine/GuiItem.h"
+#include "layout/engine/GuiState.h"
+#include "layout/engine/ResourceProvider.h"
+#include "layout/items/LayoutItems.h"
+#include "resources/ResourceStore.h"
+
+#include <map>
+
+// The framework's own step of its message loop; its modal loops are not built into the
+// framework library, so tests run the loop with this.
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace tavrin::test
+{
+
+//==============================================================================
+/** The small pictures of tests/layout_items/fixtures, stored under "<file>_png" names,
+    read once and kept for the whole run: the framework's image cache keys images by the
+    address of their bytes, so the bytes must never move or be reused. */
+class FixtureResources  : public ResourceProvider
+{
+public:
+    static const FixtureResources& get()
+    {
+        static const FixtureResources instance;
+        return instance;
+    }
+
+    StoredResource findResource (const juce::String& name) const override
+    {
+        if (auto found = blocks.find (name); found != blocks.end())
+            return { found->second.getData(), (int) found->second.getSize() };
+
+        return {};
+    }
+
+    juce::StringArray listResourceNames() const override
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : blocks)
+            names.add (entry.first);
+
+        return names;
+    }
+
+private:
+    FixtureResources()
+    {
+        for (const auto& file : juce::File (ZRV51_FIXTURE_DIR).findChildFiles (juce::File::findFiles, false, "*.png"))
+        {
+            juce::MemoryBlock bytes;
+            file.loadFileAsData (bytes);
+            blocks.emplace (file.getFileNameWithoutExtension() + "_png", std::move (bytes));
+        }
+    }
+
+    std::map<juce::String, juce::MemoryBlock> blocks;
+};
+
+/** The resources stored in the program, as the program's panels see them. */
+class StoredResources  : public ResourceProvider
+{
+public:
+    static const StoredResources& get()
+    {
+        static const StoredResources instance;
+        return instance;
+    }
+
+    StoredResource findResource (const juce::String& name) const override
+    {
+        int size = 0;
+        const auto* data = ResourceStore::findResource (name.toRawUTF8(), size);
+        return { data, size };
+    }
+
+    juce::StringArray listResourceNames() const override
+    {
+        return juce::StringArray (ResourceStore::resourceNames, ResourceStore::namedResourceListSize);
+    }
+};
+
+/** Installs a provider for a while, then puts the previous one back. */
+struct ScopedResources
+{
+    explicit ScopedResources (const ResourceProvider& provider)
+        : previous (getResourceProvider())
+    {
+        setResourceProvider (&provider);
+    }
+
+    ~ScopedResources()      { setResourceProvider (previous); }
+
+    const ResourceProvider* previous;
+};
+
+/** The picture a fixture file holds (decoded through the engine, as items load it). */
+inline juce::Image fixtureImage (const juce::String& fileName)
+{
+    ScopedResources resources (FixtureResources::get());
+    return loadEmbeddedImage (fileName + "_png");
+}
+
+//==============================================================================
+/** A layout built the way the panels build theirs, with this library's items and looks
+    installed: size, standard tables, triggers, layout text, build. */
+struct ItemPanel
+{
+    ItemPanel (const juce::String& layoutText, int width, int height,
+               std::function<void (GuiState&)> registerTriggers = {})
+    {
+        installLayoutItems();
+        parent.setSize (width, height);
+
+        builder.registerStandardLookAndFeels();
+        builder.registerStandardFactories();
+
+        if (registerTriggers != nullptr)
+            registerTriggers (state);
+
+        state.loadGuiXml (layoutText.toRawUTF8());
+        builder.buildUnderParent (parent);
+    }
+
+    template <typename ItemType>
+    ItemType& item (const juce::String& id)
+    {
+        auto* found = builder.findItemById<ItemType> (id);
+
+        if (found == nullptr)
+            throw std::runtime_error (("no item of the expected type: " + id).toStdString());
+
+        return *found;
+    }
+
+    /** Configures the whole tree again, as a media or class change does. */
+    void reconfigure()
+    {
+        builder.getRootItem()->configureItem();
+    }
+
+    juce::Component parent;
+    GuiState state;
+    GuiBuilder builder { state };
+};
+
+/** A layout text: "layout" with one absolute root View holding the given elements, each
+    filling it. */
+inline juce::String layoutWith (const juce::String& children)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><layout><View display=\"contents\">"
+         + children + "</View></layout>";
+}
+
+/** The text of a stored layout ("panel_xml", "update_xml") as the program loads it. */
+inline juce::String storedLayoutText (const char* resourceName)
+{
+    int size = 0;
+    const auto* data = ResourceStore::findResource (resourceName, size);
+    return data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String();
+}
+
+//==============================================================================
+/** Paints a component and its children into a new software-rendered image. */
+inline juce::Image renderComponent (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()),
+                       true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+/** A blank software-rendered image to draw into. */
+inline juce::Image blankImage (int width, int height)
+{
+    return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+}
+
+/** True when two colours differ by at most the tolerance in every channel. */
+inline bool colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
+{
+    return std::abs (actual.getRed()   - expected.getRed())   <= tolerance
+        && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
+        && std::abs (actual.getBlue()  - expected.getBlue())  <= tolerance
+        && std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance;
+}
+
+inline ::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 2)
+{
+    const auto actual = image.getPixelAt (x, y);
+
+    if (colourNear (actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString (true)
+                                         << ", expected " << expected.toDisplayString (true);
+}
+
+/** The smallest rectangle holding every pixel of an image that matches a test. */
+template <typename Predicate>
+juce::Rectangle<int> boundsOfPixels (const juce::Image& image, Predicate matches)
+{
+    int left = image.getWidth(), top = image.getHeight(), right = -1, bottom = -1;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            if (matches (image.getPixelAt (x, y)))
+            {
+                left = juce::jmin (left, x);   right = juce::jmax (right, x);
+                top = juce::jmin (top, y);     bottom = juce::jmax (bottom, y);
+            }
+        }
+    }
+
+    return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+}
+
+/** Delivers the framework's pending asynchronous notifications for a while. */
+inline void deliverMessages (juce::uint32 milliseconds = 30)
+{
+    const auto end = juce::Time::getMillisecondCounter() + milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** Runs the message loop until a condition holds or the time runs out; true when it held. */
+template <typename Condition>
+bool deliverMessagesUntil (Condition condition, juce::uint32 timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + timeoutMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
+} // namespace tavrin::test
