@@ -327,7 +327,6 @@ bool NoiseControlApplication::MainWindow::applyLanguage()
     else
         showUnlinked();
 
-    publishVisibleState();
     return languageEnglish;
 }
 
