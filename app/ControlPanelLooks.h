@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/EmboldenedLabelLook.h"
+
 //==============================================================================
 /**
     The look of the control panel's two switches (monitor and sound enhancement): a picture
@@ -112,12 +114,13 @@ private:
 
 //==============================================================================
 /**
-    The look of the gain number's text editor: the stored "editorbackground_png" picture
-    stretched over the editor takes the place of its outline.
+    The look of the gain number: the number is drawn bold in the label's own stored font
+    (see EmboldenedLabelLook), and in its text editor the stored "editorbackground_png"
+    picture stretched over the editor takes the place of the outline.
 
     Its owner sets the caret and highlight colours.
 */
-class MyLabelLookAndFeel  : public juce::LookAndFeel_V4
+class MyLabelLookAndFeel  : public EmboldenedLabelLook
 {
 public:
     MyLabelLookAndFeel() = default;

@@ -133,7 +133,8 @@ void MainComponent::updateGainLabel()
     // One click opens the editor; losing the focus keeps what was typed.
     gainLabel.setEditable (onKnob.isVisible(), false, false);
     gainLabel.setText (juce::String (gain), juce::dontSendNotification);
-    gainLabel.setFont (ControlPanelFonts::getLatinTypeface().withHeight (87.0f).boldened());
+    // Bold comes from the number's look, which keeps the stored typeface.
+    gainLabel.setFont (ControlPanelFonts::getLatinTypeface().withHeight (87.0f));
     gainLabel.setJustificationType (juce::Justification::centred);
     gainLabel.setLookAndFeel (&gainEditorLook);
 }

@@ -124,7 +124,8 @@ void updateComponent::refreshVersionInfo()
     if (auto* name = findWidget<juce::Label> ("productName"))
     {
         name->setText ("ZRV51", juce::dontSendNotification);
-        name->setFont (getLatinTypeface().withHeight (19.0f).boldened());
+        name->setFont (getLatinTypeface().withHeight (19.0f));
+        name->setLookAndFeel (&productNameLook);   // bold in the stored typeface
         name->setColour (juce::Label::textColourId, juce::Colour (0xFFFFFFFF));
     }
 

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/EmboldenedLabelLook.h"
 #include "layout/engine/GuiBuilder.h"
 #include "layout/engine/GuiState.h"
 #include "update/FirmwareVersion.h"
@@ -131,6 +132,8 @@ private:
     MainComponent* findControlPanel() const;
 
     //==============================================================================
+    EmboldenedLabelLook productNameLook;   // outlives the layout's label that uses it
+
     tavrin::GuiState layoutState;
     tavrin::GuiBuilder layoutBuilder { layoutState };
 
