@@ -401,7 +401,6 @@ bool NoiseControlApplication::MainWindow::applyLanguage()
     else
         showUnlinked();
 
-    publishVisibleState();
     return languageEnglish;
 }
 
@@ -760,12 +759,25 @@ void NoiseControlApplication::MainWindow::mouseUp (const juce::MouseEvent& e)
 void NoiseControlApplication::MainWindow::paint (juce::Graphics& g)
 {
     // The whole window, title bar included, is the background picture; the framework's
-    // own title-bar drawing is left out.
-    g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    g.drawImage (logo, juce::Rectangle<float> (12.0f, 17.0f, 93.0f, 27.0f), juce::RectanglePlacement::stretchToFit);
+    // own title-bar drawing is left out. Every repaint of a control shows the window
+    // beneath it, so the picture (three times the window's size) is scaled once, for the
+    // window's size and the screen's pixel scale, and then only copied.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pixelWidth = juce::roundToInt ((float) getWidth() * scale);
+    const auto pixelHeight = juce::roundToInt ((float) getHeight() * scale);
 
-    g.setColour (juce::Colour (0xff808080).withMultipliedAlpha (0.4f));
-    g.drawLine (497.0f, 23.0f, 497.0f, 38.0f);
+    if (scaledBackground.getWidth() != pixelWidth || scaledBackground.getHeight() != pixelHeight)
+    {
+        scaledBackground = juce::Image (juce::Image::ARGB, juce::jmax (1, pixelWidth), juce::jmax (1, pixelHeight), true);
+        juce::Graphics sg (scaledBackground);
+        sg.drawImage (background, scaledBackground.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        sg.addTransform (juce::AffineTransform::scale (scale));
+        sg.drawImage (logo, juce::Rectangle<float> (12.0f, 17.0f, 93.0f, 27.0f), juce::RectanglePlacement::stretchToFit);
+        sg.setColour (juce::Colour (0xff808080).withMultipliedAlpha (0.4f));
+        sg.drawLine (497.0f, 23.0f, 497.0f, 38.0f);
+    }
+
+    g.drawImage (scaledBackground, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 void NoiseControlApplication::MainWindow::closeButtonPressed()

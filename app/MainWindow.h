@@ -192,7 +192,7 @@ private:
     juce::Label statusLabel, productNameLabel, chineseEntryLabel, englishEntryLabel,
                 factoryResetLabel, firmwareVersionLabel;
 
-    juce::Image background, logo;
+    juce::Image background, logo, scaledBackground;
     juce::Image microphoneImage, statusPlateImage, statusLinkedImage, statusUnlinkedImage,
                 updateImage, updateOverImage, resetNormalImage, resetOverImage,
                 languageImage, dropDownImage, dropOnImage, highlightImage, dismissOverlayImage,

@@ -45,7 +45,7 @@ public:
     static constexpr const char* defaultSansSerifTypefaceName = "SimHei";
 
     /** Makes defaultSansSerifTypefaceName the default look-and-feel's sans-serif typeface
-        when that font is installed; otherwise the default stays (and a log line says so). */
+        when that font is installed, and the stored CJK font otherwise. */
     static void setDefaultSansSerifTypeface();
 
     /** The updater folder: "ZRV51" next to the running executable. */

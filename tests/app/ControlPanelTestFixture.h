@@ -66,18 +66,6 @@ protected:
         runFor (50);
     }
 
-    /** Turns the message loop until the condition holds or the time is up. */
-    template <typename Condition>
-    static bool runUntil (Condition condition, int timeoutMs = 5000)
-    {
-        return AppTestSupport::runUntil (condition, timeoutMs);
-    }
-
-    static void runFor (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
     /** Links the panel and lets the replies to its reads arrive. */
     void linkPanel()
     {

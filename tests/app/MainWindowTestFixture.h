@@ -12,6 +12,9 @@
     The running application with its main window and control panel, linked to the
     simulated ZRV51 through the same callbacks as in the shipped program.
 */
+using AppTestSupport::requestsWithoutHeartbeat;
+using AppTestSupport::runUntil;
+
 class MainWindowTest  : public testing::Test
 {
 protected:
@@ -23,7 +26,7 @@ protected:
         // Nothing an earlier link posted may reach this window's panel.
         DeviceComm::reportCallback = nullptr;
         DeviceComm::connectionCallback = nullptr;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        AppTestSupport::runFor (50);
 
         zrv51sim::reset (state);
 
@@ -44,12 +47,6 @@ protected:
         app.reset();
     }
 
-    template <typename Condition>
-    static bool runUntil (Condition condition, int timeoutMs)
-    {
-        return AppTestSupport::runUntil (condition, timeoutMs);
-    }
-
     template <typename ComponentType = juce::Component>
     ComponentType& child (const char* id)
     {
@@ -59,17 +56,6 @@ protected:
     }
 
     juce::String statusText()   { return child<juce::Label> ("statusLabel").getText(); }
-
-    static std::vector<std::string> requestsWithoutHeartbeat()
-    {
-        std::vector<std::string> requests;
-
-        for (auto& packet : zrv51sim::getPacketsToDevice())
-            if (auto hex = zrv51sim::toHex (packet); hex != "51 C4 0B 00 00 03 00 10 BC 02 60 FE")
-                requests.push_back (hex);
-
-        return requests;
-    }
 
     std::unique_ptr<NoiseControlApplication> app;
     NoiseControlApplication::MainWindow* window = nullptr;

@@ -14,10 +14,12 @@ goes in as real X events (xdotool); what the user sees comes back as screenshots
         shot = window.screenshot("after-click")   # saved under the artifacts folder
         r, g, b = shot.pixel(10, 10)
 
-Only one run of the program at a time: the framework's single-instance lock is
-machine-wide on Linux (/var/tmp/juceAppLock_<name>), so a run started while another is up
-exits at once. The e2e tests share one CTest resource lock for that reason; a home folder
-per run still keeps settings and downloads apart.
+The framework's single-instance lock is machine-wide on Linux (/var/tmp/juceAppLock_<name>),
+so a run started while any other copy of the program is up would exit at once. Where it
+can (as root, with util-linux's unshare), each run therefore gets a private /var/tmp kept
+in its home folder: runs that share a home share the lock, as one user's starts do, and
+nothing else on the machine interferes. Otherwise runs see each other; the e2e tests share
+one CTest resource lock for that case.
 
 Settings (environment): ZRV51_APP, the program (default build/bin/...);
 ZRV51_SIM_LIBRARY, the simulated device (default build/sim/libzrv51sim.so);
@@ -169,10 +171,22 @@ class Program:
         env.update(self.extra_env)
         return env
 
+    def _command(self):
+        command = [str(app_path()), *self.args]
+        if os.geteuid() == 0 and shutil.which("unshare"):
+            # A mount namespace of its own with /var/tmp bound to a folder of the home: the
+            # single-instance lock then belongs to this home only. The shell execs the
+            # program, so the process started here is the program itself.
+            lock_folder = self.home / ".var-tmp"
+            lock_folder.mkdir(exist_ok=True)
+            command = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                       'mount --bind "$0" /var/tmp && exec "$@"', str(lock_folder), *command]
+        return command
+
     def start(self):
         self.config_folder.mkdir(parents=True, exist_ok=True)
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([str(app_path()), *self.args], env=self._environment(),
+        self.process = subprocess.Popen(self._command(), env=self._environment(),
                                         stdout=self._log, stderr=subprocess.STDOUT)
         return self
 
