@@ -55,23 +55,18 @@ void NoiseControlApplication::systemRequestedQuit()
 //==============================================================================
 void NoiseControlApplication::setDefaultSansSerifTypeface()
 {
-    // A typeface name with no font behind it makes every text in the default font draw as
-    // nothing, so "SimHei" becomes the default only where it is installed (it comes with
-    // Windows). Elsewhere the stored CJK font, which carries Latin letters too, takes its
-    // place: the layouts' buttons draw their Chinese texts in the default font, and the
-    // system's own default font has no Chinese characters.
     auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
 
+    // "SimHei" is a CJK font that also carries Latin letters, so every text of the program,
+    // in either language, can use the default font. Where it is not installed (it comes
+    // with Windows; Linux systems lack it) a typeface name with no font behind it would make
+    // every default-font text draw as nothing, and the system's own default usually has no
+    // CJK glyphs: the stored CJK font, which carries ASCII as well, takes its place.
     if (juce::Font::findAllTypefaceNames().contains (defaultSansSerifTypefaceName))
-    {
         look.setDefaultSansSerifTypefaceName (defaultSansSerifTypefaceName);
-        return;
-    }
-
-    juce::Logger::writeToLog ("The typeface " + juce::String (defaultSansSerifTypefaceName)
-                                + " is not installed: the stored CJK font is the default sans-serif typeface");
-    look.setDefaultSansSerifTypeface (StoredFonts::createTypeface (ResourceStore::AlibabaPuHuiTiRegular_ttf,
-                                                                   ResourceStore::AlibabaPuHuiTiRegular_ttfSize));
+    else
+        look.setDefaultSansSerifTypeface (StoredFonts::getChineseTypeface<StoredFonts::FontUser::mainWindow>()
+                                              .getTypefacePtr());
 }
 
 juce::File NoiseControlApplication::getUpdaterFolder()

@@ -52,6 +52,25 @@ namespace
                                           "Please unplug and experience the device", { 43, 135, 195, 16 } };
     const ResultScreen succeededChinese { { 65, 122, 12, 12 }, "升级成功！请拔插设备后体验", { 81, 121, 132, 16 },
                                           "", { 43, 135, 195, 16 } };
+
+    /** Shows a result screen's icon and its two lines. */
+    void showResultScreen (const ResultScreen& screen, const juce::Image& picture, const juce::Font& font,
+                           juce::ImageComponent& icon, juce::Label& firstLine, juce::Label& secondLine)
+    {
+        icon.setImage (picture);
+        icon.setBounds (screen.icon);
+        icon.setVisible (true);
+
+        for (auto [label, text, bounds] : { std::tuple { &firstLine, screen.firstLine, screen.firstBounds },
+                                            std::tuple { &secondLine, screen.secondLine, screen.secondBounds } })
+        {
+            label->setText (juce::String::fromUTF8 (text), juce::dontSendNotification);
+            label->setFont (font.withHeight (14.0f));
+            label->setColour (juce::Label::textColourId, captionColour);
+            label->setBounds (bounds);
+            label->setVisible (true);
+        }
+    }
 }
 
 //==============================================================================
@@ -278,25 +297,11 @@ void updateComponent::showUpdateFailed()
     resumeHeartbeat();
     updaterProcess.terminate();
 
-    resultIcon.setImage (juce::ImageCache::getFromMemory (ResourceStore::alertcircle1x_png, ResourceStore::alertcircle1x_pngSize));
-    resultIcon.setVisible (true);
-
     showOnlyButton (retryAllowed ? "updatebtn_again" : "updatebtn_again_no");
-
-    const auto& screen = english ? failedEnglish : failedChinese;
-    const auto& font = english ? getLatinTypeface() : getChineseTypeface();
-
-    resultIcon.setBounds (screen.icon);
-
-    for (auto [label, text, bounds] : { std::tuple { &resultLabel, screen.firstLine, screen.firstBounds },
-                                        std::tuple { &detailLabel, screen.secondLine, screen.secondBounds } })
-    {
-        label->setText (utf8 (text), juce::dontSendNotification);
-        label->setFont (font.withHeight (14.0f));
-        label->setColour (juce::Label::textColourId, captionColour);
-        label->setBounds (bounds);
-        label->setVisible (true);
-    }
+    showResultScreen (english ? failedEnglish : failedChinese,
+                      juce::ImageCache::getFromMemory (ResourceStore::alertcircle1x_png, ResourceStore::alertcircle1x_pngSize),
+                      english ? getLatinTypeface() : getChineseTypeface(),
+                      resultIcon, resultLabel, detailLabel);
 
     updateSucceeded = false;
     updating = false;
@@ -308,24 +313,10 @@ void updateComponent::showUpdateSucceeded()
     updaterProcess.terminate();
 
     showOnlyButton ("updatebtn_no");
-
-    resultIcon.setImage (juce::ImageCache::getFromMemory (ResourceStore::checkcontained1x_png, ResourceStore::checkcontained1x_pngSize));
-    resultIcon.setVisible (true);
-
-    const auto& screen = english ? succeededEnglish : succeededChinese;
-    const auto& font = english ? getLatinTypeface() : getChineseTypeface();
-
-    resultIcon.setBounds (screen.icon);
-
-    for (auto [label, text, bounds] : { std::tuple { &resultLabel, screen.firstLine, screen.firstBounds },
-                                        std::tuple { &detailLabel, screen.secondLine, screen.secondBounds } })
-    {
-        label->setText (utf8 (text), juce::dontSendNotification);
-        label->setFont (font.withHeight (14.0f));
-        label->setColour (juce::Label::textColourId, captionColour);
-        label->setBounds (bounds);
-        label->setVisible (true);
-    }
+    showResultScreen (english ? succeededEnglish : succeededChinese,
+                      juce::ImageCache::getFromMemory (ResourceStore::checkcontained1x_png, ResourceStore::checkcontained1x_pngSize),
+                      english ? getLatinTypeface() : getChineseTypeface(),
+                      resultIcon, resultLabel, detailLabel);
 
     updateSucceeded = true;
     newerVersionAvailable = false;
@@ -355,15 +346,26 @@ void updateComponent::resetUpdate()
 }
 
 //==============================================================================
+void updateComponent::applyButtonTexts (bool inEnglish)
+{
+    const struct { const char* id; const char* english; const char* chinese; } texts[] = {
+        { "updatebtn_repare",   "Upgrade",      "立即升级" },
+        { "updatebtn_again",    "Re-Upgrade",   "再次升级" },
+        { "updatebtn_again_no", "Re-Upgrade",   "再次升级" },
+        { "updatebtn_ing",      "upgrading...", "正在升级中..." },
+        { "updatebtn_no",       "Upgrade",      "立即升级" },
+    };
+
+    for (const auto& t : texts)
+        if (auto* button = findWidget<juce::Button> (t.id))
+            button->setButtonText (utf8 (inEnglish ? t.english : t.chinese));
+}
+
 void updateComponent::applyEnglishTexts()
 {
     const auto& latin = getLatinTypeface();
 
-    for (auto [id, text] : { std::pair { "updatebtn_repare", "Upgrade" }, { "updatebtn_again", "Re-Upgrade" },
-                             { "updatebtn_again_no", "Re-Upgrade" }, { "updatebtn_ing", "upgrading..." },
-                             { "updatebtn_no", "Upgrade" } })
-        if (auto* button = findWidget<juce::Button> (id))
-            button->setButtonText (text);
+    applyButtonTexts (true);
 
     if (auto* tip = findWidget<juce::Label> ("tipText"))
     {
@@ -391,11 +393,7 @@ void updateComponent::applyChineseTexts()
 {
     const auto& cjk = getChineseTypeface();
 
-    for (auto [id, text] : { std::pair { "updatebtn_repare", "立即升级" }, { "updatebtn_again", "再次升级" },
-                             { "updatebtn_again_no", "再次升级" }, { "updatebtn_ing", "正在升级中..." },
-                             { "updatebtn_no", "立即升级" } })
-        if (auto* button = findWidget<juce::Button> (id))
-            button->setButtonText (utf8 (text));
+    applyButtonTexts (false);
 
     if (auto* tip = findWidget<juce::Label> ("tipText"))
     {

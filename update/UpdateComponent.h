@@ -126,6 +126,7 @@ private:
     void timerCallback() override;
 
     void showOnlyButton (const char* buttonId);
+    void applyButtonTexts (bool inEnglish);
     void finishWithFailure();
     void setProgress (double value, juce::NotificationType);
     void resumeHeartbeat();

@@ -41,7 +41,7 @@ juce::String readLastLine (const juce::File& file)
 {
     if (! file.existsAsFile())
     {
-        juce::Logger::outputDebugString (juce::String::fromUTF8 ("文件不存在 ") + file.getFullPathName());
+        juce::Logger::outputDebugString (juce::String::fromUTF8 ("文件不在 ") + file.getFullPathName());
         return {};
     }
 

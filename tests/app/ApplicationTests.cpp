@@ -21,41 +21,42 @@ TEST (NoiseControlApplication, StartUpPreparesTheUpdaterFolderAndOpensTheWindow)
 
     EXPECT_TRUE (updaterFolder.getChildFile ("pack/RV51.exe").existsAsFile());
     {
-        // Text in the default font draws once the default sans-serif typeface is set:
-        // Latin letters ink, and Chinese characters are real glyphs, not the same missing-
-        // glyph box for each (the layouts' update buttons draw Chinese in the default font,
-        // bold).
-        const auto render = [] (const char* text, int style)
+        // Text in the default font draws in both languages once the default sans-serif
+        // typeface is set, whether or not "SimHei" is installed: Latin text leaves ink, and
+        // Chinese text is not drawn as the font's missing-glyph boxes (those of two
+        // private-use characters).
+        const auto render = [] (const juce::String& text)
         {
             juce::Image image (juce::Image::ARGB, 120, 40, true);
             juce::Graphics g (image);
             g.setColour (juce::Colours::white);
-            g.setFont (juce::Font (20.0f, style));
-            g.drawText (juce::String::fromUTF8 (text), image.getBounds(), juce::Justification::centred);
+            g.setFont (juce::Font (20.0f));
+            g.drawText (text, image.getBounds(), juce::Justification::centred);
             return image;
         };
-
-        const auto countPixels = [] (const juce::Image& a, const juce::Image& b)
+        const auto inkOf = [] (const juce::Image& image)
         {
-            int inked = 0, differing = 0;
-
+            int inked = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    inked += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+            return inked;
+        };
+        const auto differ = [] (const juce::Image& a, const juce::Image& b)
+        {
             for (int y = 0; y < a.getHeight(); ++y)
                 for (int x = 0; x < a.getWidth(); ++x)
-                {
-                    inked += a.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
-                    differing += std::abs (a.getPixelAt (x, y).getAlpha() - b.getPixelAt (x, y).getAlpha()) > 128 ? 1 : 0;
-                }
-
-            return std::pair { inked, differing };
+                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                        return true;
+            return false;
         };
 
-        for (auto style : { juce::Font::plain, juce::Font::bold })
-        {
-            const auto typefaceName = juce::Font (20.0f, style).getTypefacePtr()->getName();
-            const auto latin = render ("Noise 100", style);
-            EXPECT_GT (countPixels (latin, latin).first, 50) << typefaceName;
-            EXPECT_GT (countPixels (render ("立即", style), render ("升级", style)).second, 30) << typefaceName;
-        }
+        const auto typefaceName = juce::Font (20.0f).getTypefacePtr()->getName();
+        EXPECT_GT (inkOf (render ("Noise 100")), 50) << typefaceName;
+
+        const auto chinese = render (juce::String::fromUTF8 ("\xe9\x99\x8d\xe5\x99\xaa")); // "降噪"
+        EXPECT_GT (inkOf (chinese), 50) << typefaceName;
+        EXPECT_TRUE (differ (chinese, render (juce::String::fromUTF8 ("\xee\x80\x80\xee\x80\x80")))) << typefaceName;
     }
 
     auto* window = app.getMainWindow();

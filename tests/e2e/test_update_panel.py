@@ -31,6 +31,19 @@ TEXTS = {
 }
 
 
+def updater_processes(run):
+    """The process ids of updaters started by this run (their argument is in its home)."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            command = (entry / "cmdline").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if command and command[0].endswith(b"RV51.exe") and any(str(run.program.home).encode() in a for a in command[1:]):
+            found.append(int(entry.name))
+    return found
+
+
 class UpdateRun(ControlPanelRun):
     """One run with the firmware server, the stand-in updater in a given mode, and the
     arguments the updater receives written into the home folder."""
@@ -184,7 +197,14 @@ class FailedUpgrades(unittest.TestCase):
             # The orange dot opens the panel again, with the offer.
             run.window.click(480 + 3, 17 + 3)
             run.state.wait_for(timeout=5, updatePanel="open", updateButton="updatebtn_repare")
+
+            # Ending the program during an upgrade ends the updater too.
+            run.upgrade()
+            wait_until(lambda: run.progress_file.exists(), 5, what="the updater's first line")
+            self.assertTrue(updater_processes(run), "the updater runs")
             self.assertEqual(run.program.stop(), 0)
+            self.assertEqual(updater_processes(run), [])
+            self.assertFalse(run.progress_file.exists())
 
 
 class NothingNewer(unittest.TestCase):
