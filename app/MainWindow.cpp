@@ -250,8 +250,10 @@ NoiseControlApplication::MainWindow::~MainWindow()
 //==============================================================================
 void NoiseControlApplication::MainWindow::readSettings()
 {
+    // The file is named after the running application, which also gave the window its title.
+    auto* app = juce::JUCEApplicationBase::getInstance();
     settingsStore = std::make_unique<juce::PropertiesFile> (
-        WindowSettings::createOptions (juce::JUCEApplication::getInstance()->getApplicationName()));
+        WindowSettings::createOptions (app != nullptr ? app->getApplicationName() : getName()));
 
     const auto values = WindowSettings::read (*settingsStore);
     firstOpen = values.firstOpen;
