@@ -397,9 +397,12 @@ void updateComponent::applyChineseTexts()
 
     if (auto* tip = findWidget<juce::Label> ("tipText"))
     {
-        tip->setText (utf8 ("tip：升级过程中请勿进行拔插、退出软件等\n操作"), juce::dontSendNotification);
+        // At the English tip's 16 px, or with a break after "等", the Chinese tip needs three
+        // lines, and the 33-pixel cell shows two: it takes the layout's own 14 px and wraps
+        // where the width ends, so both lines fit.
+        tip->setText (utf8 ("tip：升级过程中请勿进行拔插、退出软件等操作"), juce::dontSendNotification);
         tip->setColour (juce::Label::textColourId, tipColour);
-        tip->setFont (cjk.withHeight (16.0f));
+        tip->setFont (cjk.withHeight (14.0f));
     }
 
     // The Latin font has no Chinese characters: Chinese captions take the CJK font.
