@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include <atomic>
 #include <cstddef>
 
 namespace platform
@@ -23,17 +24,19 @@ namespace
     // GUID_DEVINTERFACE_HID (hidclass.h), the interface class of every HID interface.
     const GUID hidInterfaceClass { 0x4D1E55B2, 0xF16F, 0x11CF, { 0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
 
-    // The listener of the one live window. Read and written only on the thread that made
-    // the window: its window procedure runs there, inside that thread's message loop.
-    HidInterfaceListener* windowListener = nullptr;
+    // The listener of the live windows and how many there are: one window, unless two
+    // registrations on different threads raced. A window procedure runs on the thread
+    // that made its window, inside that thread's message loop.
+    std::atomic<HidInterfaceListener*> windowListener { nullptr };
+    std::atomic<int> liveWindows { 0 };
 
     LRESULT CALLBACK deviceNotificationWindowProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message != WM_DEVICECHANGE)
             return DefWindowProcA (window, message, wParam, lParam);
 
-        if (lParam != 0 && windowListener != nullptr)
-            handleDeviceChangeMessage ((std::uintptr_t) wParam, reinterpret_cast<const void*> (lParam), *windowListener);
+        if (auto* listener = windowListener.load(); lParam != 0 && listener != nullptr)
+            handleDeviceChangeMessage ((std::uintptr_t) wParam, reinterpret_cast<const void*> (lParam), *listener);
 
         return 0;
     }
@@ -45,13 +48,16 @@ namespace
         WindowsHidInterfaceWatcher (HWND windowToUse, HDEVNOTIFY registrationToUse)
             : window (windowToUse), registration (registrationToUse)
         {
+            ++liveWindows;
         }
 
         ~WindowsHidInterfaceWatcher() override
         {
             UnregisterDeviceNotification (registration);
             DestroyWindow (window);
-            windowListener = nullptr;
+
+            if (--liveWindows == 0)
+                windowListener = nullptr;
         }
 
     private:
