@@ -59,6 +59,15 @@ TEST (CustomBarLookAndFeel, TabsAre100LongWithFixedCaptionsColouredByState)
     EXPECT_TRUE (pixelIs (image, 2, third.getBottom() + 1, juce::Colour (0xff203040), 0));
     EXPECT_TRUE (pixelIs (image, 98, 428, juce::Colour (0xff203040), 0));
 
+    {
+        // For looking at.
+        const auto shot = juce::File (ZRV51_TEST_ARTIFACTS).getChildFile ("picture-tabs.png");
+        shot.getParentDirectory().createDirectory();
+        shot.deleteFile();
+        juce::FileOutputStream out (shot);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
     const auto selected = tabs.captionInk (image, 0, juce::Colour (0xffffab21));
     const auto over = tabs.captionInk (image, 1, juce::Colours::white);
     const auto idle = tabs.captionInk (image, 2, juce::Colour (0xff9e9e9e));
