@@ -10,6 +10,9 @@
 #include "layout/items/ProgressBarItem.h"
 #include "layout/items/SliderItem.h"
 #include "layout/items/StandardLooks.h"
+#include "layout/items/TabAndTextEditorLooks.h"
+#include "layout/items/TextButtonItem.h"
+#include "layout/items/ToggleButtonItem.h"
 
 namespace tavrin
 {
@@ -35,10 +38,15 @@ void installLayoutItems()
     setStandardItemFactory (IDs::label.toString(),       &makeItem<LabelItem>);
     setStandardItemFactory (IDs::imageButton.toString(), &makeItem<ImageButtonItem>);
     setStandardItemFactory (IDs::progressBar.toString(), &makeItem<ProgressBarItem>);
+    setStandardItemFactory (IDs::toggleButton.toString(), &makeItem<ToggleButtonItem>);
+    setStandardItemFactory (IDs::textButton.toString(),   &makeItem<TextButtonItem>);
+    setStandardItemFactory (IDs::comboBox.toString(),     &makeItem<ComboBoxItem>);
 
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel",             makerOf<CustomSliderLookAndFeel>());
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel_NoForeImage", makerOf<CustomSliderLookAndFeel_NoForeImage>());
     setStandardLookAndFeelMaker ("CustomProgressLookAndFeel",           makerOf<CustomProgressLookAndFeel>());
+    setStandardLookAndFeelMaker ("CustomBarLookAndFeel",                makerOf<CustomBarLookAndFeel>());
+    setStandardLookAndFeelMaker ("CustomTextEditor",                    makerOf<CustomTextEditor>());
 
     installStandardLooks();
 }

@@ -5,9 +5,10 @@
     engine's standard tables, in place of the engine's stand-ins:
 
     - item types: "Slider" (SliderItem), "Label" (LabelItem), "ImageButton"
-      (ImageButtonItem), "ProgressBar" (ProgressBarItem);
+      (ImageButtonItem), "ProgressBar" (ProgressBarItem), "ToggleButton"
+      (ToggleButtonItem), "TextButton" (TextButtonItem), "ComboBox" (ComboBoxItem);
     - looks: "CustomSliderLookAndFeel", "CustomSliderLookAndFeel_NoForeImage",
-      "CustomProgressLookAndFeel", and the five standard looks of installStandardLooks()
+      "CustomProgressLookAndFeel", "CustomBarLookAndFeel", "CustomTextEditor", and the five standard looks of installStandardLooks()
       ("TavrinCrest", "Skeuomorphic", "LookAndFeel_V4", "LookAndFeel_V3", "LookAndFeel_V2").
 
     Call it once at start-up, before the first builder registers its standard item types
