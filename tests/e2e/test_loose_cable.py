@@ -14,7 +14,7 @@ from test_control_panel import ON_CONNECT
 from test_gain_control import GainRun
 
 DEVICE_GAIN = 57
-BOUNCES = 24
+BOUNCES = 30
 
 
 class BusyMachine:
@@ -52,6 +52,8 @@ class LooseCable(unittest.TestCase):
                 time.sleep(rng.uniform(0.05, 1.6))
                 run.control.send("plug")
                 time.sleep(rng.uniform(0.05, 2.0))
+                if any(g != DEVICE_GAIN for g in run.gain_sets_after(start)):
+                    break
 
         run.state.wait_for(timeout=20, status="Linked", gain=str(DEVICE_GAIN))
         time.sleep(0.5)
