@@ -76,6 +76,23 @@ TEST (Platform, EveryEndingSignalBecomesOneCall)
     EXPECT_EQ (calls, 1);
 }
 
+TEST (Platform, AHangupIgnoredFromTheStartStaysIgnored)
+{
+    // As nohup starts a program.
+    struct sigaction ignore {}, previous {}, now {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction (SIGHUP, &ignore, &previous);
+
+    platform::callOnTerminationRequest ([] {});
+    ::sigaction (SIGHUP, nullptr, &now);
+    EXPECT_EQ (now.sa_handler, SIG_IGN);
+
+    ::sigaction (SIGTERM, nullptr, &now);
+    EXPECT_NE (now.sa_handler, SIG_DFL) << "the other signals are still taken";
+
+    ::sigaction (SIGHUP, &previous, nullptr);
+}
+
 namespace
 {
     /** True once the process is gone or a zombie that no longer runs. */
