@@ -3,9 +3,10 @@
 #
 #   cmake -S . -B build-windows -G Ninja \
 #       -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-#       -DZRV51_WINDOWS_DEPS=<prefix made by scripts/cross-deps-windows>
+#       [-DZRV51_WINDOWS_DEPS=<prefix made by scripts/cross-deps-windows>]
 #
-# Libraries come from that prefix (libpng, libjpeg-turbo, hidapi) and from Debian's own
+# Without ZRV51_WINDOWS_DEPS the first configure runs scripts/cross-deps-windows into the
+# build folder. Libraries come from that prefix (libpng, libjpeg-turbo, hidapi) and from Debian's own
 # mingw-w64 packages (zlib, the Windows API); the framework's modules and its CMake
 # support come from the same juce-modules-source package as the Linux build.
 set(CMAKE_SYSTEM_NAME Windows)
