@@ -1,6 +1,7 @@
 #include "app/NoiseControlApplication.h"
 
 #include "app/MainWindow.h"
+#include "app/RepaintWithoutDisplaySync.h"
 #include "app/UpdaterPackage.h"
 #include "platform/Platform.h"
 #include "resources/ResourceStore.h"
@@ -15,6 +16,7 @@ NoiseControlApplication::NoiseControlApplication() = default;
 
 NoiseControlApplication::~NoiseControlApplication()
 {
+    repaintFallback = nullptr;
     mainWindow = nullptr;
 }
 
@@ -64,10 +66,12 @@ void NoiseControlApplication::initialise (const juce::String&)
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setOpaque (false);
+    repaintFallback = std::make_unique<RepaintWithoutDisplaySync> (*mainWindow);
 }
 
 void NoiseControlApplication::shutdown()
 {
+    repaintFallback = nullptr;
     mainWindow = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MainComponent;
+class RepaintWithoutDisplaySync;
 
 /**
     The program's application object: name "ZRV51 Noise Cancellation Tool", version
@@ -75,6 +76,7 @@ public:
 private:
     //==============================================================================
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<RepaintWithoutDisplaySync> repaintFallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoiseControlApplication)
 };

@@ -18,9 +18,22 @@ target_link_libraries(juce_deps
     PRIVATE
         ${ZRV51_JUCE_MODULES}
     PUBLIC
-        juce::juce_recommended_config_flags
+        juce::juce_recommended_config_flags)
+
+if(WIN32)
+    # Debian's modules use the system's image and compression libraries in place of
+    # their bundled copies; for Windows these come from the cross-built prefix (libpng,
+    # libjpeg-turbo) and Debian's mingw-w64 zlib. Downloads go through WinINet.
+    set(ZLIB_USE_STATIC_LIBS ON)
+    find_package(ZLIB REQUIRED)
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    target_link_libraries(juce_deps PUBLIC PNG::PNG JPEG::JPEG ZLIB::ZLIB)
+else()
+    target_link_libraries(juce_deps PUBLIC
         juce::pkgconfig_JUCE_CURL_LINUX_DEPS
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
 
 target_compile_definitions(juce_deps
     PUBLIC

@@ -4,12 +4,13 @@
 # main that starts the framework's message loop support and tolerates a bare X server
 # without a window manager; they run on the display scripts/test provides.
 #
-# In the fuzz build the binary is still declared (so a folder may set properties on it)
-# but is neither built by default nor registered as a test.
+# In the fuzz build, and for GUI tests in the Windows build, the binary is still declared
+# (so a folder may set properties on it) but is neither built by default nor registered.
 function(zrv51_add_gtest)
     cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    if(ZRV51_FUZZ)
+    # The Windows build runs the tests that need no display (under wine).
+    if(ZRV51_FUZZ OR (WIN32 AND T_GUI))
         set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
         return()
     endif()
