@@ -7,9 +7,11 @@
 #include "layout/items/CustomSliderLookAndFeel.h"
 #include "layout/items/ImageButtonItem.h"
 #include "layout/items/LabelItem.h"
+#include "layout/items/ListBoxItem.h"
 #include "layout/items/ProgressBarItem.h"
 #include "layout/items/SliderItem.h"
 #include "layout/items/StandardLooks.h"
+#include "layout/items/WebBrowserItem.h"
 
 namespace tavrin
 {
@@ -35,6 +37,8 @@ void installLayoutItems()
     setStandardItemFactory (IDs::label.toString(),       &makeItem<LabelItem>);
     setStandardItemFactory (IDs::imageButton.toString(), &makeItem<ImageButtonItem>);
     setStandardItemFactory (IDs::progressBar.toString(), &makeItem<ProgressBarItem>);
+    setStandardItemFactory (IDs::listBox.toString(),             &makeItem<ListBoxItem>);
+    setStandardItemFactory (IDs::webBrowserComponent.toString(), &makeItem<WebBrowserItem>);
 
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel",             makerOf<CustomSliderLookAndFeel>());
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel_NoForeImage", makerOf<CustomSliderLookAndFeel_NoForeImage>());

@@ -1,0 +1,116 @@
+#pragma once
+
+// Real pointer input for the item tests: the X server's test extension (xdotool) moves
+// the pointer and presses its buttons, as a user's hand does, while the test keeps the
+// framework's message loop running, so each event arrives as it would in the program.
+
+#include "ItemTestSupport.h"
+
+namespace tavrin::test
+{
+
+/** Runs xdotool while delivering messages; false when it is missing or fails. */
+inline bool runXdotool (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    juce::StringArray command ("xdotool");
+    command.addArray (arguments);
+
+    if (! process.start (command, 0))
+        return false;
+
+    if (! deliverMessagesUntil ([&] { return ! process.isRunning(); }, 10000))
+    {
+        process.kill();
+        return false;
+    }
+
+    return process.getExitCode() == 0;
+}
+
+inline bool canUseThePointer()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
+        && runXdotool ({ "getmouselocation" });
+}
+
+/** A point of a component (its local coordinates) on the physical screen. */
+inline juce::Point<int> screenPointOf (const juce::Component& component, juce::Point<int> local)
+{
+    return juce::Desktop::getInstance().getDisplays()
+               .logicalToPhysical (component.localPointToGlobal (local));
+}
+
+inline bool movePointerTo (const juce::Component& component, juce::Point<int> local)
+{
+    const auto p = screenPointOf (component, local);
+    return runXdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
+inline bool pressButton (int button = 1)     { return runXdotool ({ "mousedown", juce::String (button) }); }
+inline bool releaseButton (int button = 1)   { return runXdotool ({ "mouseup", juce::String (button) }); }
+
+/** Presses at one point of a component, moves in steps to another (of the same or another
+    component) and releases there. Between the steps the loop runs until the framework has
+    seen the pointer where it was put. */
+inline bool dragWithThePointer (const juce::Component& from, juce::Point<int> start,
+                                const juce::Component& to, juce::Point<int> end, int steps = 8)
+{
+    const auto first = screenPointOf (from, start);
+    const auto last = screenPointOf (to, end);
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+    const auto seenAt = [&] (juce::Point<int> physical)
+    {
+        const auto logical = juce::Desktop::getInstance().getDisplays().physicalToLogical (physical);
+        return deliverMessagesUntil ([&] { return mouse.getScreenPosition().roundToInt() == logical; }, 3000);
+    };
+
+    if (! (movePointerTo (from, start) && seenAt (first) && pressButton()))
+        return false;
+
+    if (! deliverMessagesUntil ([&] { return mouse.isDragging() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 3000))
+        return false;
+
+    for (int i = 1; i <= steps; ++i)
+    {
+        const auto p = first + (last - first) * i / steps;
+
+        if (! (runXdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }) && seenAt (p)))
+            return false;
+    }
+
+    return releaseButton()
+        && deliverMessagesUntil ([&] { return ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 3000);
+}
+
+/** Presses and releases at one point of a component. */
+inline bool clickWithThePointer (const juce::Component& component, juce::Point<int> local, int button = 1)
+{
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+    return movePointerTo (component, local)
+        && pressButton (button)
+        && deliverMessagesUntil ([&] { return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 3000)
+        && releaseButton (button)
+        && deliverMessagesUntil ([&] { return ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 3000);
+}
+
+/** Puts a panel's parent on the desktop as a window and waits until it shows. */
+inline bool showOnTheDesktop (juce::Component& parent, juce::Point<int> topLeft = { 100, 80 })
+{
+    parent.setOpaque (true);
+    parent.addToDesktop (0);
+    parent.setTopLeftPosition (topLeft);
+    parent.setVisible (true);
+
+    if (! deliverMessagesUntil ([&] { return parent.isShowing(); }, 3000))
+        return false;
+
+    // The window is mapped once the pointer, put onto it, is seen inside it.
+    const auto centre = parent.getLocalBounds().getCentre();
+    return movePointerTo (parent, centre)
+        && deliverMessagesUntil ([&] { return parent.isMouseOver (true); }, 3000);
+}
+
+} // namespace tavrin::test
