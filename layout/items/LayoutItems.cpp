@@ -8,10 +8,12 @@
 #include "layout/items/ImageButtonItem.h"
 #include "layout/items/LabelItem.h"
 #include "layout/items/ListBoxItem.h"
+#include "layout/items/MidiItems.h"
 #include "layout/items/ProgressBarItem.h"
 #include "layout/items/SliderItem.h"
 #include "layout/items/StandardLooks.h"
 #include "layout/items/WebBrowserItem.h"
+#include "layout/items/XYDraggerItem.h"
 
 namespace tavrin
 {
@@ -37,6 +39,10 @@ void installLayoutItems()
     setStandardItemFactory (IDs::label.toString(),       &makeItem<LabelItem>);
     setStandardItemFactory (IDs::imageButton.toString(), &makeItem<ImageButtonItem>);
     setStandardItemFactory (IDs::progressBar.toString(), &makeItem<ProgressBarItem>);
+    setStandardItemFactory (IDs::xyDragComponent.toString(),     &makeItem<XYDraggerItem>);
+    setStandardItemFactory (IDs::keyboardComponent.toString(),   &makeItem<KeyboardItem>);
+    setStandardItemFactory (IDs::drumpadComponent.toString(),    &makeItem<DrumpadItem>);
+    setStandardItemFactory (IDs::midiLearn.toString(),           &makeItem<MidiLearnItem>);
     setStandardItemFactory (IDs::listBox.toString(),             &makeItem<ListBoxItem>);
     setStandardItemFactory (IDs::webBrowserComponent.toString(), &makeItem<WebBrowserItem>);
 

@@ -5,7 +5,10 @@
     engine's standard tables, in place of the engine's stand-ins:
 
     - item types: "Slider" (SliderItem), "Label" (LabelItem), "ImageButton"
-      (ImageButtonItem), "ProgressBar" (ProgressBarItem);
+      (ImageButtonItem), "ProgressBar" (ProgressBarItem), "XYDragComponent"
+      (XYDraggerItem), "KeyboardComponent" (KeyboardItem), "DrumpadComponent"
+      (DrumpadItem), "MidiLearn" (MidiLearnItem), "ListBox" (ListBoxItem),
+      "WebBrowserComponent" (WebBrowserItem);
     - looks: "CustomSliderLookAndFeel", "CustomSliderLookAndFeel_NoForeImage",
       "CustomProgressLookAndFeel", and the five standard looks of installStandardLooks()
       ("TavrinCrest", "Skeuomorphic", "LookAndFeel_V4", "LookAndFeel_V3", "LookAndFeel_V2").
