@@ -105,12 +105,29 @@ inline bool showOnTheDesktop (juce::Component& parent, juce::Point<int> topLeft 
     parent.setVisible (true);
 
     if (! deliverMessagesUntil ([&] { return parent.isShowing(); }, 3000))
+    {
+        ADD_FAILURE() << "the window does not show";
         return false;
+    }
 
     // The window is mapped once the pointer, put onto it, is seen inside it.
     const auto centre = parent.getLocalBounds().getCentre();
-    return movePointerTo (parent, centre)
-        && deliverMessagesUntil ([&] { return parent.isMouseOver (true); }, 3000);
+    if (! movePointerTo (parent, centre))
+    {
+        ADD_FAILURE() << "xdotool cannot move the pointer";
+        return false;
+    }
+
+    if (! deliverMessagesUntil ([&] { return parent.isMouseOver (true); }, 3000))
+    {
+        ADD_FAILURE() << "the pointer is not seen over the window; modal: "
+                      << juce::ModalComponentManager::getInstance()->getNumModalComponents()
+                      << ", under the mouse: " << (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() != nullptr)
+                      << ", menus: " << juce::PopupMenu::dismissAllActiveMenus();
+        return false;
+    }
+
+    return true;
 }
 
 } // namespace tavrin::test

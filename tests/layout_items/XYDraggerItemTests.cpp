@@ -29,6 +29,9 @@ struct ProcessorPanel
         builder.buildUnderParent (parent);
     }
 
+    // A menu that a failed check left open would take the next test's pointer.
+    ~ProcessorPanel()     { juce::PopupMenu::dismissAllActiveMenus(); }
+
     template <typename ItemType>
     ItemType& item (const juce::String& id)
     {
@@ -199,7 +202,8 @@ TEST (XYDraggerPointer, ARightClickOffersTheValueTextsAndLeavesTheHandle)
     if (! canUseThePointer())
         GTEST_SKIP() << "needs an X display and xdotool";
 
-    ProcessorPanel panel (xyLayout ("parameter-x=\"gain\" parameter-y=\"level\" right-click=\"mode\" xy-jump-to-click=\"1\""), 200, 100);
+    // Accessible, so that its menu is too.
+    ProcessorPanel panel (xyLayout ("parameter-x=\"gain\" parameter-y=\"level\" right-click=\"mode\" xy-jump-to-click=\"1\" accessibility=\"1\""), 200, 100);
     auto& xy = panel.item<XYDraggerItem> ("xy").getDragger();
     ASSERT_TRUE (showOnTheDesktop (panel.parent));
     const auto handle = juce::Point<int> (xy.getHandleX(), xy.getHandleY());
@@ -212,18 +216,31 @@ TEST (XYDraggerPointer, ARightClickOffersTheValueTextsAndLeavesTheHandle)
     const auto menuShownAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (juce::Point<int> (xy.getHandleX(), xy.getHandleY()), handle);
 
-    // Held down, the button moves onto "blue", the third entry, which lights up ...
-    auto* blue = showingMenuItems (panel.parent)[2];
-    const auto unlit = blue->createComponentSnapshot (blue->getLocalBounds());
+    // The entry of the current value carries the tick.
+    const auto items = showingMenuItems (panel.parent);
+    const auto checked = [] (juce::Component* item)
+    {
+        auto* handler = item->getAccessibilityHandler();
+        return handler != nullptr && handler->getCurrentState().isChecked();
+    };
+    EXPECT_TRUE (checked (items[0]));
+    EXPECT_FALSE (checked (items[1]) || checked (items[2]));
+
+    // Held down, the button moves onto "blue", the third value text, which lights up
+    // (it no longer looks like "green" above it) ...
+    auto* blue = items[2];
     const auto lit = [&]
     {
-        const auto now = blue->createComponentSnapshot (blue->getLocalBounds());
-        return now.getPixelAt (4, now.getHeight() / 2) != unlit.getPixelAt (4, unlit.getHeight() / 2);
+        const auto a = blue->createComponentSnapshot (blue->getLocalBounds());
+        const auto b = items[1]->createComponentSnapshot (items[1]->getLocalBounds());
+        return a.getPixelAt (4, a.getHeight() / 2) != b.getPixelAt (4, b.getHeight() / 2);
     };
+    ASSERT_FALSE (lit());
     ASSERT_TRUE (movePointerTo (*blue, blue->getLocalBounds().getCentre()));
     ASSERT_TRUE (deliverMessagesUntil (lit, 3000));
 
-    // ... and is released there. The menu takes no release in its first 250 ms.
+    // ... and is released there, which sets the choice parameter. The menu takes no
+    // release in its first 250 ms.
     deliverMessagesUntil ([&] { return juce::Time::getMillisecondCounter() > menuShownAt + 300; }, 1000);
     ASSERT_TRUE (releaseButton (3));
     EXPECT_TRUE (deliverMessagesUntil ([&] { return panel.processor.mode->getIndex() == 2; }, 3000))
