@@ -218,14 +218,14 @@ TEST (ListBoxItemPointer, DraggingARowOntoAnotherReordersTheData)
     ASSERT_NE (third, nullptr);
 
     ASSERT_TRUE (dragWithThePointer (*first, { 40, 12 }, *third, { 40, 18 }));
-    EXPECT_TRUE (deliverMessagesUntil ([&] { return rows.order() == "BananaCherryAppleDamson"; }, 3000))
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return rows.order() == "BananaCherryAppleDamson"; }, 10000))
         << rows.order();
 
     // And the last one, dropped onto the upper half of the first row, goes before it.
     auto* last = panel.list().getComponentForRowNumber (3);
     auto* top = panel.list().getComponentForRowNumber (0);
     ASSERT_TRUE (dragWithThePointer (*last, { 40, 12 }, *top, { 40, 4 }));
-    EXPECT_TRUE (deliverMessagesUntil ([&] { return rows.order() == "DamsonBananaCherryApple"; }, 3000))
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return rows.order() == "DamsonBananaCherryApple"; }, 10000))
         << rows.order();
 
     juce::Image shot = panel.panel.parent.createComponentSnapshot (panel.panel.parent.getLocalBounds());

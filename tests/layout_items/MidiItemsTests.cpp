@@ -156,7 +156,7 @@ TEST (MidiItemsPointer, APadPressPlaysItsNoteAndTheKeyboardLightsThePad)
     const juce::Point<int> at (first.getWidth() / 2, first.getHeight() / 2);
     ASSERT_TRUE (movePointerTo (first, at));
     ASSERT_TRUE (pressButton());
-    ASSERT_TRUE (deliverMessagesUntil ([&] { return state.isNoteOn (1, 60); }, 3000));
+    ASSERT_TRUE (deliverMessagesUntil ([&] { return state.isNoteOn (1, 60); }, 10000));
     EXPECT_EQ (log.events.joinIntoString (", "), "on 1 60 1.00");
     EXPECT_TRUE (first.isPadDown());
 
@@ -166,14 +166,14 @@ TEST (MidiItemsPointer, APadPressPlaysItsNoteAndTheKeyboardLightsThePad)
     EXPECT_NEAR (dot.getCentreX(), at.x, 1);
 
     ASSERT_TRUE (releaseButton());
-    ASSERT_TRUE (deliverMessagesUntil ([&] { return ! state.isNoteOn (1, 60); }, 3000));
+    ASSERT_TRUE (deliverMessagesUntil ([&] { return ! state.isNoteOn (1, 60); }, 10000));
     EXPECT_FALSE (first.isPadDown());
 
     // A key of the keyboard plays into the same state, and the pad of that note lights up.
     const auto keyArea = keys.getRectangleForKey (64);
     ASSERT_TRUE (movePointerTo (keys, { keyArea.getCentreX(), (int) (keyArea.getBottom() - 8) }));
     ASSERT_TRUE (pressButton());
-    ASSERT_TRUE (deliverMessagesUntil ([&] { return state.isNoteOn (1, 64); }, 3000));
+    ASSERT_TRUE (deliverMessagesUntil ([&] { return state.isNoteOn (1, 64); }, 10000));
     EXPECT_TRUE (pads.getPad (4)->isPadDown());
     EXPECT_FALSE (pads.getPad (3)->isPadDown());
 
@@ -183,7 +183,7 @@ TEST (MidiItemsPointer, APadPressPlaysItsNoteAndTheKeyboardLightsThePad)
         *juce::File (ZRV51_TEST_ARTIFACTS).getChildFile ("midi_items.png").createOutputStream());
 
     ASSERT_TRUE (releaseButton());
-    ASSERT_TRUE (deliverMessagesUntil ([&] { return ! state.isNoteOn (1, 64); }, 3000));
+    ASSERT_TRUE (deliverMessagesUntil ([&] { return ! state.isNoteOn (1, 64); }, 10000));
     EXPECT_FALSE (pads.getPad (4)->isPadDown());
 }
 

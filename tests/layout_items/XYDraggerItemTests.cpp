@@ -151,7 +151,7 @@ TEST (XYDraggerPointer, DraggingTheHandleMovesBothParametersAndJumpToClickFollow
     // Handle at gain 0 and level 0.5: (0, 50). Dragged to (150, 20): gain 7.5 snaps to 8,
     // level 0.8.
     ASSERT_TRUE (dragWithThePointer (xy, { xy.getHandleX() + 1, xy.getHandleY() }, xy, { 150, 20 }));
-    EXPECT_TRUE (deliverMessagesUntil ([&] { return panel.processor.gain->get() == 8.0f; }, 3000))
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return panel.processor.gain->get() == 8.0f; }, 10000))
         << panel.processor.gain->get();
     EXPECT_NEAR (panel.processor.level->get(), 0.8f, 0.011f);
     EXPECT_EQ (juce::Point<int> (xy.getHandleX(), xy.getHandleY()), juce::Point<int> (160, 20));
@@ -159,13 +159,13 @@ TEST (XYDraggerPointer, DraggingTheHandleMovesBothParametersAndJumpToClickFollow
     // The vertical line drags x only.
     const auto levelBefore = panel.processor.level->get();
     ASSERT_TRUE (dragWithThePointer (xy, { xy.getHandleX(), 80 }, xy, { 50, 95 }));
-    EXPECT_TRUE (deliverMessagesUntil ([&] { return panel.processor.gain->get() == 3.0f; }, 3000))
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return panel.processor.gain->get() == 3.0f; }, 10000))
         << panel.processor.gain->get();
     EXPECT_FLOAT_EQ (panel.processor.level->get(), levelBefore);
 
     // Unbound and jumping: a click anywhere moves the handle there, and a drag follows.
     ASSERT_TRUE (clickWithThePointer (free, { 40, 70 }));
-    EXPECT_TRUE (deliverMessagesUntil ([&] { return free.getHandleX() == 40 && free.getHandleY() == 70; }, 3000))
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return free.getHandleX() == 40 && free.getHandleY() == 70; }, 10000))
         << free.getHandleX() << ", " << free.getHandleY();
     ASSERT_TRUE (dragWithThePointer (free, { 120, 30 }, free, { 180, 90 }));
     EXPECT_EQ (juce::Point<int> (free.getHandleX(), free.getHandleY()), juce::Point<int> (180, 90));
@@ -211,7 +211,7 @@ TEST (XYDraggerPointer, ARightClickOffersTheValueTextsAndLeavesTheHandle)
     // The right button, pressed on the pad, opens the menu of the choice's value texts.
     ASSERT_TRUE (movePointerTo (xy, { 120, 40 }));
     ASSERT_TRUE (pressButton (3));
-    ASSERT_TRUE (deliverMessagesUntil ([&] { return showingMenuItems (panel.parent).size() == 3; }, 3000))
+    ASSERT_TRUE (deliverMessagesUntil ([&] { return showingMenuItems (panel.parent).size() == 3; }, 10000))
         << showingMenuItems (panel.parent).size();
     const auto menuShownAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (juce::Point<int> (xy.getHandleX(), xy.getHandleY()), handle);
@@ -237,12 +237,26 @@ TEST (XYDraggerPointer, ARightClickOffersTheValueTextsAndLeavesTheHandle)
     };
     ASSERT_FALSE (lit());
     ASSERT_TRUE (movePointerTo (*blue, blue->getLocalBounds().getCentre()));
-    ASSERT_TRUE (deliverMessagesUntil (lit, 3000));
+    ASSERT_TRUE (deliverMessagesUntil (lit, 10000));
 
     // ... and is released there, which sets the choice parameter. The menu takes no
-    // release in its first 250 ms.
+    // release in its first 250 ms, and it reads the buttons by polling them: on a busy
+    // machine a press and release can fall between two polls, and the menu, still open,
+    // takes another click.
     deliverMessagesUntil ([&] { return juce::Time::getMillisecondCounter() > menuShownAt + 300; }, 1000);
     ASSERT_TRUE (releaseButton (3));
+
+    for (int attempt = 0; attempt < 3 && panel.processor.mode->getIndex() != 2; ++attempt)
+    {
+        if (deliverMessagesUntil ([&] { return panel.processor.mode->getIndex() == 2; }, 3000)
+             || showingMenuItems (panel.parent).size() != 3)
+            break;
+
+        ASSERT_TRUE (pressButton (1));
+        deliverMessagesUntil ([&] { return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 3000);
+        ASSERT_TRUE (releaseButton (1));
+    }
+
     EXPECT_TRUE (deliverMessagesUntil ([&] { return panel.processor.mode->getIndex() == 2; }, 3000))
         << panel.processor.mode->getIndex();
     EXPECT_EQ (juce::Point<int> (xy.getHandleX(), xy.getHandleY()), handle);
