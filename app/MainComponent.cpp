@@ -199,7 +199,15 @@ void MainComponent::resetWhileUnlinked()
 {
     connected = false;
     noiseCancellingOn = false;
-    showGain (minimumGain);
+
+    // Nothing done because the link went down may reach the device: a loose cable can
+    // bring it back within a debounce, and the gain shown here is no gain of the device's.
+    // So a send still waiting is dropped, and the slider goes to 1 with a synchronous
+    // notification, which runs gainChanged now, while unlinked (it sends nothing then),
+    // and takes the place of any change notification still queued for the slider: no
+    // queued change can read the 1 later, once the device is back.
+    stopTimer();
+    showGain (minimumGain, juce::sendNotificationSync);
     updateNoiseCancellingView();
 
     offKnob.setEnabled (false);
@@ -262,7 +270,7 @@ void MainComponent::applyDeviceReport (juce::uint16 parameterId, juce::int16 w1,
             else
                 return;
 
-            showGain (w3);
+            showGain (w3, juce::sendNotificationAsync);
             updateNoiseCancellingView();
             return;
 
@@ -300,14 +308,14 @@ void MainComponent::paintWindowNow()
     }
 }
 
-void MainComponent::showGain (int newGain)
+void MainComponent::showGain (int newGain, juce::NotificationType notification)
 {
     // A device may report a gain outside the range it accepts; keep the shown gain, and
     // every request made from it, inside 1 to 100.
     gain = juce::jlimit (minimumGain, maximumGain, newGain);
 
     if (auto* slider = findGainSlider())
-        slider->setValue (gain, juce::sendNotificationAsync);
+        slider->setValue (gain, notification);
 }
 
 //==============================================================================

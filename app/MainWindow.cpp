@@ -154,8 +154,7 @@ NoiseControlApplication::MainWindow::~MainWindow()
 {
     // The download job goes first: it may still be waiting for the server, and nothing it
     // could touch may be destroyed before it has stopped.
-    downloadPool->removeAllJobs (true, -1);
-    downloadPool = nullptr;
+    stopDownload();
 
     firstOpen = true;
     stopTimer();
@@ -171,6 +170,32 @@ NoiseControlApplication::MainWindow::~MainWindow()
 
     // Deleting the store saves what is still unsaved.
     settingsStore = nullptr;
+}
+
+void NoiseControlApplication::MainWindow::stopDownload()
+{
+    if (downloadPool == nullptr)
+        return;
+
+    downloadPool->removeAllJobs (true, -1);
+    downloadPool = nullptr;
+}
+
+void NoiseControlApplication::MainWindow::finishWithoutDisplay()
+{
+    // The destructor's steps in its order, without those that talk to the window system.
+    stopDownload();
+
+    firstOpen = true;
+
+    if (settingsStore != nullptr)
+    {
+        writeSettings();
+        settingsStore->saveIfNeeded();
+    }
+
+    firmware::deleteStoredImage();
+    updatePanel.endUpdater();
 }
 
 //==============================================================================

@@ -127,6 +127,11 @@ public:
     /** True while the last tick found the panel linked. */
     bool hasSeenConnection() const noexcept           { return connectedSeen; }
 
+    /** The display is gone and the program about to end: does what the destructor does
+        that needs no window system. The download job is stopped, the settings are
+        written, the image is deleted and a running updater is ended. */
+    void finishWithoutDisplay();
+
     //==============================================================================
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -141,6 +146,7 @@ private:
     void compareFirmwareVersions();
     void offerUpdateIfDue (MainComponent&);
     void downloadFirmware (juce::Component::SafePointer<MainWindow> window);
+    void stopDownload();
     void applyDownloadResult (const firmware::DownloadResult&);
     void readSettings();
     void writeSettings();

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <string>
+
 namespace platform
 {
 
@@ -62,6 +64,154 @@ void callOnTerminationRequest (std::function<void()> onRequest)
     // this covers a program started from a console.
     terminationCallback = std::move (onRequest);
     SetConsoleCtrlHandler (onConsoleControl, TRUE);
+}
+
+void callOnDisplayLost (std::function<void()>)
+{
+    // The desktop does not go away under a running program here; the end of a session
+    // comes as a request to end (see callOnTerminationRequest).
+}
+
+juce::String describeDisplay()
+{
+    return "the desktop";
+}
+
+//==============================================================================
+namespace
+{
+    /** One argument quoted the way the C run-time's command-line parser reads it back:
+        backslashes count only before a quote, where they are doubled. */
+    juce::String quoteArgument (const juce::String& argument)
+    {
+        if (argument.isNotEmpty() && ! argument.containsAnyOf (" \t\n\v\""))
+            return argument;
+
+        juce::String quoted ("\"");
+        int backslashes = 0;
+
+        for (auto c : argument)
+        {
+            if (c == '\\')
+            {
+                ++backslashes;
+                continue;
+            }
+
+            if (c == '"')
+                backslashes = backslashes * 2 + 1;
+
+            quoted << juce::String::repeatedString ("\\", backslashes) << juce::String::charToString (c);
+            backslashes = 0;
+        }
+
+        quoted << juce::String::repeatedString ("\\", backslashes * 2) << "\"";
+        return quoted;
+    }
+}
+
+struct ChildProcess::Native
+{
+    HANDLE process = nullptr;
+    HANDLE job = nullptr;
+
+    void close()
+    {
+        // Closing the last handle to the job kills whatever still runs in it.
+        for (auto* handle : { &process, &job })
+        {
+            if (*handle != nullptr)
+                CloseHandle (*handle);
+
+            *handle = nullptr;
+        }
+    }
+};
+
+ChildProcess::ChildProcess()  : native (std::make_unique<Native>()) {}
+
+ChildProcess::~ChildProcess()
+{
+    kill();
+}
+
+bool ChildProcess::start (const juce::StringArray& programAndArguments)
+{
+    kill();
+
+    if (programAndArguments.isEmpty())
+        return false;
+
+    juce::StringArray quoted;
+
+    for (const auto& item : programAndArguments)
+        quoted.add (quoteArgument (item));
+
+    // CreateProcessW may write into the command line it is given.
+    std::wstring commandLine (quoted.joinIntoString (" ").toWideCharPointer());
+
+    // The job ends its processes when its last handle closes, which the system does for
+    // this program when it ends, however it ends.
+    auto* job = CreateJobObjectW (nullptr, nullptr);
+
+    if (job == nullptr)
+        return false;
+
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+
+    if (! SetInformationJobObject (job, JobObjectExtendedLimitInformation, &limits, sizeof (limits)))
+    {
+        CloseHandle (job);
+        return false;
+    }
+
+    STARTUPINFOW startup {};
+    startup.cb = sizeof (startup);
+    PROCESS_INFORMATION info {};
+
+    // Suspended until it is in the job, so not even its first instructions run outside.
+    if (! CreateProcessW (nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                          CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info))
+    {
+        CloseHandle (job);
+        return false;
+    }
+
+    if (! AssignProcessToJobObject (job, info.hProcess))
+    {
+        TerminateProcess (info.hProcess, 0);
+        CloseHandle (info.hThread);
+        CloseHandle (info.hProcess);
+        CloseHandle (job);
+        return false;
+    }
+
+    ResumeThread (info.hThread);
+    CloseHandle (info.hThread);
+
+    native->process = info.hProcess;
+    native->job = job;
+    return true;
+}
+
+bool ChildProcess::isRunning()
+{
+    return native->process != nullptr && WaitForSingleObject (native->process, 0) == WAIT_TIMEOUT;
+}
+
+void ChildProcess::kill()
+{
+    if (native->process == nullptr)
+        return;
+
+    if (isRunning())
+    {
+        TerminateProcess (native->process, 0);
+        WaitForSingleObject (native->process, 1000);
+    }
+
+    native->close();
 }
 
 } // namespace platform

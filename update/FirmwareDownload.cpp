@@ -21,7 +21,7 @@ private:
 
 //==============================================================================
 FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs)
-    : url (u), target (t), partialFile (t.getSiblingFile (t.getFileName() + ".part")), connectTimeoutMs (timeoutMs)
+    : url (u), target (t), partialFile (partialDownloadFile (t)), connectTimeoutMs (timeoutMs)
 {
     thread = std::make_unique<TransferThread> (*this);
     thread->startThread();

@@ -190,4 +190,19 @@ void deleteStoredImage()
         file.deleteFile();
 }
 
+juce::File partialDownloadFile (const juce::File& target)
+{
+    return target.getSiblingFile (target.getFileName() + ".part");
+}
+
+void deleteLeftoverImageFiles()
+{
+    deleteStoredImage();
+
+    const auto partial = partialDownloadFile (storedImageFile());
+
+    if (partial.existsAsFile())
+        partial.deleteFile();
+}
+
 } // namespace firmware

@@ -75,4 +75,12 @@ Version readImageVersion (const juce::File& file);
 /** Deletes the stored image if it exists. */
 void deleteStoredImage();
 
+/** Where a download of the target goes until it is complete: beside it, its name plus
+    ".part". */
+juce::File partialDownloadFile (const juce::File& target);
+
+/** Deletes what a run that was killed may have left: the stored image and a partial
+    download of it. */
+void deleteLeftoverImageFiles();
+
 } // namespace firmware

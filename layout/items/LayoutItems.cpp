@@ -12,6 +12,9 @@
 #include "layout/items/ProgressBarItem.h"
 #include "layout/items/SliderItem.h"
 #include "layout/items/StandardLooks.h"
+#include "layout/items/TabAndTextEditorLooks.h"
+#include "layout/items/TextButtonItem.h"
+#include "layout/items/ToggleButtonItem.h"
 #include "layout/items/WebBrowserItem.h"
 #include "layout/items/XYDraggerItem.h"
 
@@ -39,6 +42,9 @@ void installLayoutItems()
     setStandardItemFactory (IDs::label.toString(),       &makeItem<LabelItem>);
     setStandardItemFactory (IDs::imageButton.toString(), &makeItem<ImageButtonItem>);
     setStandardItemFactory (IDs::progressBar.toString(), &makeItem<ProgressBarItem>);
+    setStandardItemFactory (IDs::toggleButton.toString(), &makeItem<ToggleButtonItem>);
+    setStandardItemFactory (IDs::textButton.toString(),   &makeItem<TextButtonItem>);
+    setStandardItemFactory (IDs::comboBox.toString(),     &makeItem<ComboBoxItem>);
     setStandardItemFactory (IDs::xyDragComponent.toString(),     &makeItem<XYDraggerItem>);
     setStandardItemFactory (IDs::keyboardComponent.toString(),   &makeItem<KeyboardItem>);
     setStandardItemFactory (IDs::drumpadComponent.toString(),    &makeItem<DrumpadItem>);
@@ -49,6 +55,8 @@ void installLayoutItems()
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel",             makerOf<CustomSliderLookAndFeel>());
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel_NoForeImage", makerOf<CustomSliderLookAndFeel_NoForeImage>());
     setStandardLookAndFeelMaker ("CustomProgressLookAndFeel",           makerOf<CustomProgressLookAndFeel>());
+    setStandardLookAndFeelMaker ("CustomBarLookAndFeel",                makerOf<CustomBarLookAndFeel>());
+    setStandardLookAndFeelMaker ("CustomTextEditor",                    makerOf<CustomTextEditor>());
 
     installStandardLooks();
 }

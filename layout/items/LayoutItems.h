@@ -5,12 +5,13 @@
     engine's standard tables, in place of the engine's stand-ins:
 
     - item types: "Slider" (SliderItem), "Label" (LabelItem), "ImageButton"
-      (ImageButtonItem), "ProgressBar" (ProgressBarItem), "XYDragComponent"
-      (XYDraggerItem), "KeyboardComponent" (KeyboardItem), "DrumpadComponent"
-      (DrumpadItem), "MidiLearn" (MidiLearnItem), "ListBox" (ListBoxItem),
-      "WebBrowserComponent" (WebBrowserItem);
+      (ImageButtonItem), "ProgressBar" (ProgressBarItem), "ToggleButton"
+      (ToggleButtonItem), "TextButton" (TextButtonItem), "ComboBox" (ComboBoxItem),
+      "XYDragComponent" (XYDraggerItem), "KeyboardComponent" (KeyboardItem),
+      "DrumpadComponent" (DrumpadItem), "MidiLearn" (MidiLearnItem), "ListBox"
+      (ListBoxItem), "WebBrowserComponent" (WebBrowserItem);
     - looks: "CustomSliderLookAndFeel", "CustomSliderLookAndFeel_NoForeImage",
-      "CustomProgressLookAndFeel", and the five standard looks of installStandardLooks()
+      "CustomProgressLookAndFeel", "CustomBarLookAndFeel", "CustomTextEditor", and the five standard looks of installStandardLooks()
       ("TavrinCrest", "Skeuomorphic", "LookAndFeel_V4", "LookAndFeel_V3", "LookAndFeel_V2").
 
     Call it once at start-up, before the first builder registers its standard item types
