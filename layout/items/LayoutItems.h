@@ -6,7 +6,10 @@
 
     - item types: "Slider" (SliderItem), "Label" (LabelItem), "ImageButton"
       (ImageButtonItem), "ProgressBar" (ProgressBarItem), "ToggleButton"
-      (ToggleButtonItem), "TextButton" (TextButtonItem), "ComboBox" (ComboBoxItem);
+      (ToggleButtonItem), "TextButton" (TextButtonItem), "ComboBox" (ComboBoxItem),
+      "XYDragComponent" (XYDraggerItem), "KeyboardComponent" (KeyboardItem),
+      "DrumpadComponent" (DrumpadItem), "MidiLearn" (MidiLearnItem), "ListBox"
+      (ListBoxItem), "WebBrowserComponent" (WebBrowserItem);
     - looks: "CustomSliderLookAndFeel", "CustomSliderLookAndFeel_NoForeImage",
       "CustomProgressLookAndFeel", "CustomBarLookAndFeel", "CustomTextEditor", and the five standard looks of installStandardLooks()
       ("TavrinCrest", "Skeuomorphic", "LookAndFeel_V4", "LookAndFeel_V3", "LookAndFeel_V2").
