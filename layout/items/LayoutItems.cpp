@@ -7,6 +7,8 @@
 #include "layout/items/CustomSliderLookAndFeel.h"
 #include "layout/items/ImageButtonItem.h"
 #include "layout/items/LabelItem.h"
+#include "layout/items/LevelMeterItem.h"
+#include "layout/items/PlotItem.h"
 #include "layout/items/ProgressBarItem.h"
 #include "layout/items/SliderItem.h"
 #include "layout/items/StandardLooks.h"
@@ -35,6 +37,8 @@ void installLayoutItems()
     setStandardItemFactory (IDs::label.toString(),       &makeItem<LabelItem>);
     setStandardItemFactory (IDs::imageButton.toString(), &makeItem<ImageButtonItem>);
     setStandardItemFactory (IDs::progressBar.toString(), &makeItem<ProgressBarItem>);
+    setStandardItemFactory (IDs::plot.toString(),        &makeItem<PlotItem>);
+    setStandardItemFactory (IDs::meter.toString(),       &makeItem<LevelMeterItem>);
 
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel",             makerOf<CustomSliderLookAndFeel>());
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel_NoForeImage", makerOf<CustomSliderLookAndFeel_NoForeImage>());

@@ -5,10 +5,14 @@
     engine's standard tables, in place of the engine's stand-ins:
 
     - item types: "Slider" (SliderItem), "Label" (LabelItem), "ImageButton"
-      (ImageButtonItem), "ProgressBar" (ProgressBarItem);
+      (ImageButtonItem), "ProgressBar" (ProgressBarItem), "Plot" (PlotItem), "Meter"
+      (LevelMeterItem);
     - looks: "CustomSliderLookAndFeel", "CustomSliderLookAndFeel_NoForeImage",
       "CustomProgressLookAndFeel", and the five standard looks of installStandardLooks()
       ("TavrinCrest", "Skeuomorphic", "LookAndFeel_V4", "LookAndFeel_V3", "LookAndFeel_V2").
+
+    The equaliser display and the plot sources, which need the framework's DSP module,
+    are installed by installAudioLayoutItems() (layout_audio_items).
 
     Call it once at start-up, before the first builder registers its standard item types
     and looks (GuiBuilder::registerStandardFactories, registerStandardLookAndFeels);
