@@ -8,7 +8,11 @@ namespace tavrin
 
 GuiState::GuiState() = default;
 
-GuiState::~GuiState() = default;
+GuiState::~GuiState()
+{
+    // Its clients are objects of the map, which go next.
+    visualiserThread.stopThread (1000);
+}
 
 //==============================================================================
 void GuiState::setGuiTree (const juce::ValueTree& newTree)

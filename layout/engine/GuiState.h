@@ -153,6 +153,11 @@ public:
         return ids;
     }
 
+    /** The thread for the background work of data objects (the spectrum analyser's
+        steps): not started unless someone who feeds the objects starts it. It stops
+        before the objects are deleted. */
+    juce::TimeSliceThread& getVisualiserThread() noexcept      { return visualiserThread; }
+
     //==============================================================================
     /** The parameter ids of the processor behind this state; none for the GUI state. */
     virtual juce::StringArray listParameterIds() const;
@@ -171,6 +176,7 @@ private:
     juce::ValueTree stateTree { IDs::state };
     TriggerMap triggerMap;
     std::map<juce::Identifier, std::unique_ptr<ObjectBase>, IdentifierTextOrder> objectMap;
+    juce::TimeSliceThread visualiserThread { "Visualiser Thread" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuiState)
 };

@@ -265,7 +265,11 @@ TEST (AudioFeed, ABuiltLayoutRepaintsAtItsContainersRate)
     panel.parent.setVisible (true);
     ASSERT_TRUE (deliverMessagesUntil ([&] { return panel.parent.isShowing(); }, 5000));
 
-    AnalyserThread analysis (*spectrum);
+    // The analyser's steps on the state's visualiser thread, which the state stops before
+    // it deletes its objects.
+    panel.state.getVisualiserThread().addTimeSliceClient (spectrum);
+    panel.state.getVisualiserThread().startThread();
+
     juce::Random noise (51);
     juce::AudioBuffer<float> quieter (1, 480);
 
