@@ -166,13 +166,17 @@ EqComponent::ChannelAnalyser::ChannelAnalyser (AudioBlockFifo& fifoToRead)
 
 void EqComponent::ChannelAnalyser::process (juce::Rectangle<float> plotArea, double sampleRate)
 {
-    while (blockFifo->pop ([this] (const float* samples, int numSamples)
-                           {
-                               auto* analysis = analysisBuffer.getWritePointer (0);
-                               std::memmove (analysis, analysis + numSamples, sizeof (float) * (size_t) (fftSize - numSamples));
-                               std::memcpy (analysis + fftSize - numSamples, samples, sizeof (float) * (size_t) numSamples);
-                               spectrum.computeSpectrum (analysisBuffer);
-                           }))
+    const auto takeBlock = [this] (const float* samples, int numSamples)
+    {
+        auto* analysis = analysisBuffer.getWritePointer (0);
+        std::memmove (analysis, analysis + numSamples, sizeof (float) * (size_t) (fftSize - numSamples));
+        std::memcpy (analysis + fftSize - numSamples, samples, sizeof (float) * (size_t) numSamples);
+        spectrum.computeSpectrum (analysisBuffer);
+    };
+
+    // Only the blocks waiting now: an audio thread that pushes faster than this step
+    // analyses would otherwise keep the message thread here for ever.
+    for (auto waiting = blockFifo->getNumReady(); waiting > 0 && blockFifo->pop (takeBlock); --waiting)
     {
     }
 

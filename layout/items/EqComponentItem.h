@@ -19,8 +19,8 @@ namespace tavrin
 
     Feeding it: set the sample rate and the filters' coefficients, push audio blocks into
     the two block FIFOs from the audio thread (getBlockFifo (0) and (1)), and start the
-    timer (for example startTimerHz (30)). Each tick drains the FIFOs on the message
-    thread: blocks become spectra (2048-point FFT, Blackman-Harris window, dB from -80 up),
+    timer (for example startTimerHz (30)). Each tick takes the blocks waiting in the
+    FIFOs on the message thread (not those pushed meanwhile): blocks become spectra (2048-point FFT, Blackman-Harris window, dB from -80 up),
     spectra become curves, and the newest curve of each signal is drawn.
 
     The grid with its labels is drawn once per size into an image; painting draws the
@@ -113,7 +113,7 @@ public:
     public:
         explicit ChannelAnalyser (AudioBlockFifo& fifoToRead);
 
-        /** Drains the blocks into spectra, the spectra into curves for a plot area of this
+        /** Turns the blocks waiting now into spectra, the spectra into curves for a plot area of this
             size, and takes the newest curve. */
         void process (juce::Rectangle<float> plotArea, double sampleRate);
 

@@ -102,7 +102,8 @@ public:
     explicit AnalyserSource (int channelToAnalyse = -1);
     ~AnalyserSource() override;
 
-    /** The FIFO gets one second of samples at the rate; the average is cleared. */
+    /** The FIFO gets one second of samples at the rate; the average is cleared. Call it
+        before pushes start and before the source's time-slice thread runs it. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
 
     /** Writes the analysed channel (or the average) into the FIFO; a block that does not
