@@ -298,9 +298,12 @@ TEST (AudioFeed, ABuiltLayoutRepaintsAtItsContainersRate)
 
     // Never faster than the container's 30 Hz (its timer is the only thing that repaints
     // the plot); a busy machine may paint less often, but not much less.
+    // (Under ThreadSanitizer painting is far too slow for the lower bound.)
     RecordProperty ("plot_frames_per_second", juce::String (framesPerSecond, 1).toStdString());
     EXPECT_LE (framesPerSecond, 34.0);
+   #if ! defined (__SANITIZE_THREAD__)
     EXPECT_GE (framesPerSecond, 10.0);
+   #endif
 
     EXPECT_TRUE (deliverMessagesUntil ([&] { return ! eq.getAnalyser (1).getCurrentPath().isEmpty()
                                                      && panel.item<PlotItem> ("spectrum").getPlotComponent().getLastSeenUpdate() != 0; },
