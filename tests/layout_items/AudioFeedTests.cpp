@@ -261,7 +261,8 @@ TEST (AudioFeed, ABuiltLayoutRepaintsAtItsContainersRate)
 
     panel.parent.setOpaque (true);
     panel.parent.addToDesktop (0);
-    panel.parent.setTopLeftPosition (20, 20);
+    // Below the window that the image-button test clicks into on the same display.
+    panel.parent.setTopLeftPosition (20, 420);
     panel.parent.setVisible (true);
     ASSERT_TRUE (deliverMessagesUntil ([&] { return panel.parent.isShowing(); }, 5000));
 
