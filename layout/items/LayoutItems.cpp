@@ -9,6 +9,8 @@
 #include "layout/items/LabelItem.h"
 #include "layout/items/ListBoxItem.h"
 #include "layout/items/MidiItems.h"
+#include "layout/items/LevelMeterItem.h"
+#include "layout/items/PlotItem.h"
 #include "layout/items/ProgressBarItem.h"
 #include "layout/items/SliderItem.h"
 #include "layout/items/StandardLooks.h"
@@ -51,6 +53,8 @@ void installLayoutItems()
     setStandardItemFactory (IDs::midiLearn.toString(),           &makeItem<MidiLearnItem>);
     setStandardItemFactory (IDs::listBox.toString(),             &makeItem<ListBoxItem>);
     setStandardItemFactory (IDs::webBrowserComponent.toString(), &makeItem<WebBrowserItem>);
+    setStandardItemFactory (IDs::plot.toString(),        &makeItem<PlotItem>);
+    setStandardItemFactory (IDs::meter.toString(),       &makeItem<LevelMeterItem>);
 
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel",             makerOf<CustomSliderLookAndFeel>());
     setStandardLookAndFeelMaker ("CustomSliderLookAndFeel_NoForeImage", makerOf<CustomSliderLookAndFeel_NoForeImage>());
