@@ -30,7 +30,7 @@ namespace platform
         process to end (SIGTERM or SIGINT here, as a desktop logout or Ctrl+C sends them;
         console close and logoff events on Windows), so that the program can shut down
         as if its window had been closed. A second request while the first is being
-        handled ends the process at once, the system's way. Call once, on the message
-        thread, once the message manager exists. */
+        handled ends the process at once, the system's way. Call on the message thread,
+        once the message manager exists; a later call replaces the earlier callback. */
     void callOnTerminationRequest (std::function<void()> onRequest);
 }

@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -72,6 +73,12 @@ void callOnTerminationRequest (std::function<void()> onRequest)
         juce::Logger::writeToLog ("termination signals: no pipe, signals keep their default effect");
         return;
     }
+
+    // A later call (a second application object in one process) replaces the callback.
+    static bool watched = false;
+
+    if (std::exchange (watched, true))
+        juce::LinuxEventLoop::unregisterFdCallback (terminationPipe[0]);
 
     juce::LinuxEventLoop::registerFdCallback (terminationPipe[0], [callback = std::move (onRequest)] (int fd)
     {
