@@ -262,3 +262,50 @@ TEST_F (DownloadTest, AServerWithAnUntrustedCertificateIsNotUsed)
     EXPECT_FALSE (target.exists());
     EXPECT_TRUE (serverLog.contains ("unknown ca")) << serverLog;
 }
+
+TEST_F (DownloadTest, ACancelFromAnotherThreadNeverOverlapsTheTransfersOwnCallsOnTheStream)
+{
+    // The download job cancels its transfer from its own thread (at exit, through the
+    // transfer's destructor) while the transfer thread reads the outcome of its connect
+    // or copies the body. Under ThreadSanitizer an overlap of the stream's cancel with
+    // those calls shows as a data race; elsewhere every case must still end cleanly.
+    std::atomic<int> served { 0 };
+    LoopbackHttpServer server ([&] (const juce::String&) {
+        ++served;
+        LoopbackHttpServer::Response r;
+        r.body.setSize (4 * 1024 * 1024, true);   // long enough to be cancelled mid-body
+        return r;
+    });
+
+    for (const auto& base : { unusedPort(), server.getBaseUrl() })
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            firmware::FirmwareTransfer transfer (firmware::imageUrlFor (base), target, 2000);
+            std::thread canceller ([&transfer, i] {
+                juce::Thread::sleep (i * 10);  // at every stage: before, during and after the connect
+                transfer.cancel();
+            });
+            canceller.join();
+
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+            while (transfer.getState() == firmware::FirmwareTransfer::State::connecting
+                   || transfer.getState() == firmware::FirmwareTransfer::State::transferring)
+            {
+                ASSERT_LT (juce::Time::getMillisecondCounter(), end) << base << ": the cancelled transfer did not end";
+                juce::Thread::sleep (1);
+            }
+
+            // A loopback transfer may finish before the cancel reaches it: then it is whole.
+            if (transfer.succeeded())
+                EXPECT_EQ (target.getSize(), 4 * 1024 * 1024) << base;
+            else
+                EXPECT_FALSE (target.exists()) << base;
+
+            target.deleteFile();
+            EXPECT_TRUE (storedFiles().isEmpty()) << base << ": " << storedFiles().joinIntoString (", ");
+        }
+    }
+
+    EXPECT_GT (served.load(), 0);
+}
