@@ -5,7 +5,12 @@
 set(ZRV51_JUCE_MODULES juce::juce_core juce::juce_events juce::juce_data_structures)
 if(NOT ZRV51_DEVICELINK_ONLY)
     list(APPEND ZRV51_JUCE_MODULES
-        juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra)
+        juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra
+        # The layout engine's audio-side items (parameters, keyboard state, meters,
+        # plots, the equaliser display). Each module is one object file in the
+        # library, so a program that calls none of it links none of it.
+        juce::juce_audio_basics juce::juce_audio_formats juce::juce_audio_processors
+        juce::juce_audio_devices juce::juce_audio_utils juce::juce_dsp)
 endif()
 
 add_library(juce_deps STATIC)
@@ -24,6 +29,11 @@ target_compile_definitions(juce_deps
         JUCE_WEB_BROWSER=0
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
+        # No sound card is opened: MIDI and audio devices are the framework's stubs.
+        JUCE_ALSA=0
+        JUCE_JACK=0
+        JUCE_PLUGINHOST_VST3=0
+        JUCE_PLUGINHOST_LADSPA=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1
         JUCE_STANDALONE_APPLICATION=1
         # Tests run message-thread work with MessageManager::runDispatchLoopUntil.
