@@ -34,7 +34,7 @@ namespace ImageButtonPictures
 
         if (button.getNormalImage() == normal && button.getOverImage() == over && button.getDownImage() == down
             && button.getProperties()[settingsKey].toString() == settings
-            && (! resizeNow || button.getBounds().getSize() == normal.getBounds().getSize()))
+            && (! resizeNow || (button.getWidth() == normal.getWidth() && button.getHeight() == normal.getHeight())))
             return;
 
         button.getProperties().set (settingsKey, settings);
