@@ -163,8 +163,19 @@ TEST_F (DownloadTest, AnswersThatAreNotAWholeImageLeaveNoImageBehind)
 
 TEST_F (DownloadTest, AnUnreachableServerIsRetriedUntilTheJobMustExit)
 {
-    std::optional<firmware::DownloadResult> result;
-    const auto afterAsking = downloadAndAbandon (unusedPort(), 450, result);
+    // The job is asked to exit once it has retried (however long that takes on a busy
+    // machine), and then in a retry pause.
+    std::atomic<double> askedAt { 0 };
+    std::thread asker ([&] {
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (log.count ("downloadtask could not be created\n") < 2 && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (5);
+        askedAt = juce::Time::getMillisecondCounterHiRes();
+        exitRequested = true;
+    });
+    const auto result = download (unusedPort());
+    const auto afterAsking = juce::Time::getMillisecondCounterHiRes() - askedAt.load();
+    asker.join();
 
     EXPECT_FALSE (result.has_value());
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 2);
