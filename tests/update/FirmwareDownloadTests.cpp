@@ -77,6 +77,25 @@ namespace
             return returnedAt - askedAt.load();
         }
 
+        /** Like downloadAndAbandon, but asks the job to exit once it has logged the given
+            number of failed attempts (however long they take on a busy machine). */
+        double downloadAndAbandonAfterRetries (const juce::String& baseUrl, int attempts,
+                                               std::optional<firmware::DownloadResult>& result)
+        {
+            std::atomic<double> askedAt { 0 };
+            std::thread asker ([&] {
+                const auto end = juce::Time::getMillisecondCounter() + 20000;
+                while (log.count ("downloadtask could not be created\n") < attempts && juce::Time::getMillisecondCounter() < end)
+                    juce::Thread::sleep (5);
+                askedAt = juce::Time::getMillisecondCounterHiRes();
+                exitRequested = true;
+            });
+            result = download (baseUrl);
+            const auto returnedAt = juce::Time::getMillisecondCounterHiRes();
+            asker.join();
+            return returnedAt - askedAt.load();
+        }
+
         /** The files in the download's folder. */
         juce::StringArray storedFiles() const
         {
@@ -163,19 +182,8 @@ TEST_F (DownloadTest, AnswersThatAreNotAWholeImageLeaveNoImageBehind)
 
 TEST_F (DownloadTest, AnUnreachableServerIsRetriedUntilTheJobMustExit)
 {
-    // The job is asked to exit once it has retried (however long that takes on a busy
-    // machine), and then in a retry pause.
-    std::atomic<double> askedAt { 0 };
-    std::thread asker ([&] {
-        const auto end = juce::Time::getMillisecondCounter() + 20000;
-        while (log.count ("downloadtask could not be created\n") < 2 && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (5);
-        askedAt = juce::Time::getMillisecondCounterHiRes();
-        exitRequested = true;
-    });
-    const auto result = download (unusedPort());
-    const auto afterAsking = juce::Time::getMillisecondCounterHiRes() - askedAt.load();
-    asker.join();
+    std::optional<firmware::DownloadResult> result;
+    const auto afterAsking = downloadAndAbandonAfterRetries (unusedPort(), 2, result);
 
     EXPECT_FALSE (result.has_value());
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 2);
@@ -218,7 +226,7 @@ TEST_F (DownloadTest, AnUnwritableTargetIsRetriedLikeAnUnreachableServer)
     target = blocker.getChildFile (firmware::image::fileName);
 
     std::optional<firmware::DownloadResult> result;
-    downloadAndAbandon (server.getBaseUrl(), 350, result);
+    downloadAndAbandonAfterRetries (server.getBaseUrl(), 2, result);
 
     EXPECT_FALSE (result.has_value());
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 2);
