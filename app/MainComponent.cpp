@@ -149,6 +149,8 @@ void MainComponent::applyConnectionChange (bool deviceOpened)
 
 void MainComponent::synchroniseWithDevice()
 {
+    unlinkedResetShown = false;
+
     // The read-back below holds the message thread for about 1.4 s: show the window as
     // it is first (at start-up it has not been painted at all yet).
     paintWindowNow();
@@ -229,7 +231,12 @@ void MainComponent::resetWhileUnlinked()
     firmwarePatch.clear();
 
     // The heartbeat keeps running: its requests find no device until one is opened again.
-    repaint();
+    // While no device is present this runs at every scanner pass; once the reset is on
+    // the screen, the steps above change nothing and the panel needs no new painting.
+    if (! unlinkedResetShown)
+        repaint();
+
+    unlinkedResetShown = true;
 }
 
 void MainComponent::applyDeviceReport (juce::uint16 parameterId, juce::int16 w1, juce::uint16 w2,
@@ -419,11 +426,19 @@ void MainComponent::applyLanguage()
     titleLabel.setLookAndFeel (&titleLook);
     titleLabel.setJustificationType (juce::Justification::left);
 
+    // The two switch captions end up on top, "OFF" above "ON"; when they already are,
+    // bringing them forward again would only repaint them.
+    const auto& children = getChildren();
+    const auto captionsOnTop = children.size() >= 2 && children.getLast() == &offLabel
+                            && children[children.size() - 2] == &onLabel;
+
     for (auto* label : { &onLabel, &offLabel })
     {
         label->setColour (juce::Label::textColourId, juce::Colour (0xFF000000));
         label->setJustificationType (juce::Justification::centred);
-        label->toFront (false);
+
+        if (! captionsOnTop)
+            label->toFront (false);
     }
 }
 

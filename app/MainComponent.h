@@ -193,6 +193,9 @@ private:
 
     bool languageEnglish = true;
 
+    // True while the reset of a lost link is on the screen, until the next connect.
+    bool unlinkedResetShown = false;
+
     EmboldenedLabelLook titleLook;   // outlives the title that uses it
     juce::Label onLabel, offLabel, titleLabel, gainLabel;
 

@@ -141,6 +141,11 @@ public:
 
 private:
     //==============================================================================
+    // The window's own controls sit on the window itself, over and beside the content,
+    // so it adds them as plain children (a debug framework build hides these otherwise).
+    using juce::Component::addAndMakeVisible;
+    using juce::Component::addChildComponent;
+
     void timerCallback() override;
     void copyDeviceVersion (MainComponent&);
     void compareFirmwareVersions();

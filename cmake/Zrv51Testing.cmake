@@ -29,7 +29,14 @@ function(zrv51_add_gtest)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    # A debug build of the framework reports each broken rule of its own as an assertion
+    # (and objects still alive at exit as leaks) on the output, and carries on: here
+    # either fails the test.
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+        FAIL_REGULAR_EXPRESSION "JUCE Assertion failure|Leaked objects detected")
+    if(ZRV51_SANITIZER_ENV)
+        set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${ZRV51_SANITIZER_ENV})
+    endif()
     if(T_LABELS)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()

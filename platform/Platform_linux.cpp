@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>

@@ -37,10 +37,13 @@ void FirmwareTransfer::cancel()
 {
     cancelled = true;
 
+    // The framework's stream is not safe to cancel while another of its calls runs: its
+    // checks of the connection read the handle that cancelling frees, without its lock.
+    // So cancelling waits for the transfer thread's current call on the stream, except
+    // the first connect, which the stream guards against a cancel itself (and which is
+    // the call that a server that accepts and never answers can hold up).
     const std::lock_guard<std::mutex> lock (streamLock);
 
-    // The stream's cancel closes its connection under the stream's own lock; its
-    // connect and read loops notice within one wait of the socket (under a second).
     if (stream != nullptr)
         stream->cancel();
 }
@@ -83,8 +86,10 @@ void FirmwareTransfer::run()
                .withNumRedirectsToFollow (0);
     }
 
+    // The stream's first connect needs no lock of ours (see cancel()); every later call
+    // on it takes streamLock, so that it never overlaps a cancel.
     const bool connected = stream->connect (nullptr);
-    const int status = connected ? stream->getStatusCode() : 0;
+    const int status = connected ? withStream ([] (auto& s) { return s.getStatusCode(); }) : 0;
 
     if (status <= 0)
     {
@@ -116,19 +121,22 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
     constexpr int chunkSize = 32768;
     juce::HeapBlock<char> buffer (chunkSize);
 
-    const auto contentLength = stream->getTotalLength();
+    const auto contentLength = withStream ([] (auto& s) { return s.getTotalLength(); });
+    const auto streamEnded = [this] { return withStream ([] (auto& s) { return s.isExhausted() || s.isError(); }); };
     juce::int64 written = 0;
 
-    while (! (stream->isExhausted() || stream->isError() || cancelled))
+    while (! (cancelled || streamEnded()))
     {
         const auto wanted = contentLength < 0 ? (juce::int64) chunkSize
                                               : juce::jmin ((juce::int64) chunkSize, contentLength - written);
         if (wanted <= 0)
             break;
 
-        const auto got = stream->read (buffer.get(), (int) wanted);
+        // A read blocks until its bytes arrive, the body ends or the stream's low-speed
+        // limit (connectTimeoutMs) gives up on a stalled server.
+        const auto got = withStream ([&] (auto& s) { return s.isError() ? -1 : s.read (buffer.get(), (int) wanted); });
 
-        if (got < 0 || stream->isError())
+        if (got < 0 || withStream ([] (auto& s) { return s.isError(); }))
             return false;
 
         if (got > 0 && ! out.write (buffer.get(), (size_t) got))
@@ -137,7 +145,7 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
         written += got;
     }
 
-    if (cancelled || stream->isError())
+    if (cancelled || withStream ([] (auto& s) { return s.isError(); }))
         return false;
 
     if (contentLength >= 0 && written != contentLength)

@@ -19,8 +19,9 @@ namespace firmware
     opened for writing with a 32768-byte buffer, then the connection is made and the
     body is copied into the file. Unlike it, connecting happens on the transfer's
     thread too, so a server that accepts and then never answers cannot hold up the
-    caller: cancel() (or the destructor) ends a transfer at any stage within about a
-    second. The body is written beside the target (its name plus ".part") and takes
+    caller: cancel() (or the destructor) ends a transfer that is connecting or
+    between reads within about a second, and one that is waiting on a stalled body
+    once the low-speed limit (connectTimeoutMs) gives up on it. The body is written beside the target (its name plus ".part") and takes
     the target's name only when it is complete.
 
     A transfer counts as "not created" when the target cannot be opened or no HTTP
@@ -67,6 +68,14 @@ private:
     void run();
     bool copyBody (juce::FileOutputStream& out);
 
+    /** Runs f on the stream under streamLock, so that it never overlaps cancel(). */
+    template <typename Fn>
+    auto withStream (Fn&& f)
+    {
+        const std::lock_guard<std::mutex> lock (streamLock);
+        return f (*stream);
+    }
+
     const juce::URL url;
     const juce::File target, partialFile;
     const int connectTimeoutMs;
@@ -75,7 +84,7 @@ private:
     std::atomic<bool> failed { false }, cancelled { false };
     std::atomic<int> statusCode { 0 };
 
-    std::mutex streamLock;                        // guards the stream's creation against cancel()
+    std::mutex streamLock;                        // keeps cancel() apart from the other calls on the stream
     std::unique_ptr<juce::WebInputStream> stream;
     std::unique_ptr<TransferThread> thread;
 

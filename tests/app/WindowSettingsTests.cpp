@@ -119,15 +119,15 @@ TEST_F (SettingsTest, ChineseChosenIsStoredAsThePartsOfTheNextStart)
 
 TEST_F (SettingsTest, AnUnreadableFileGivesTheDefaultsAndIsRewrittenCleanly)
 {
-    juce::MemoryBlock binaryMagic;
-    binaryMagic.append ("\x00\x00\x01\x50\x7f\xff\xff\xff junk", 16);   // the framework's binary header, then junk
+    // A literal's bytes without its terminating zero, however many zeros it holds inside.
+    const auto bytesOf = [] (const auto& text) { return juce::MemoryBlock (text, sizeof (text) - 1); };
 
     const struct { const char* what; juce::MemoryBlock content; } cases[] {
         { "empty", {} },
-        { "not XML", juce::MemoryBlock ("\x89PNG\r\n\x1a\n garbage \xff\xfe", 20) },
-        { "truncated XML", juce::MemoryBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lan\" val=", 58) },
-        { "another document", juce::MemoryBlock ("<settings><lan>0</lan></settings>", 33) },
-        { "binary header and junk", binaryMagic },
+        { "not XML", bytesOf ("\x89PNG\r\n\x1a\n garbage \xff\xfe") },
+        { "truncated XML", bytesOf ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lan\" val=") },
+        { "another document", bytesOf ("<settings><lan>0</lan></settings>") },
+        { "binary header and junk", bytesOf ("\x00\x00\x01\x50\x7f\xff\xff\xff junk") },   // the framework's header, then junk
         { "values that are not booleans",
           [] { const auto s = properties ({ { "firstopen", "yes" }, { "lan", "0" }, { "onopen", "1" } });
                return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); }() },
@@ -135,7 +135,7 @@ TEST_F (SettingsTest, AnUnreadableFileGivesTheDefaultsAndIsRewrittenCleanly)
           [] { const auto s = properties ({ { "firstopen", "1" }, { "lan", "2" }, { "onopen", "maybe" }, { "extra", "x" } });
                return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); }() },
         { "XML inside a value",
-          juce::MemoryBlock ("<PROPERTIES><VALUE name=\"firstopen\" val=\"1\"/><VALUE name=\"lan\"><x/></VALUE></PROPERTIES>", 86) },
+          bytesOf ("<PROPERTIES><VALUE name=\"firstopen\" val=\"1\"/><VALUE name=\"lan\"><x/></VALUE></PROPERTIES>") },
     };
 
     for (const auto& c : cases)

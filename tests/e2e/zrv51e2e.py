@@ -23,7 +23,9 @@ one CTest resource lock for that case.
 
 Settings (environment): ZRV51_APP, the program (default build/bin/...);
 ZRV51_SIM_LIBRARY, the simulated device (default build/sim/libzrv51sim.so);
-ZRV51_E2E_ARTIFACTS, where screenshots and logs go (default build/e2e-artifacts).
+ZRV51_E2E_ARTIFACTS, where screenshots and logs go (default build/e2e-artifacts);
+ZRV51_E2E_TIME_SCALE, how many times longer every wait may take (default 1; the sanitizer
+builds, which slow the program down several times, set it).
 Standard library only; run it with Debian's /usr/bin/python3.
 """
 
@@ -54,8 +56,41 @@ def artifacts_folder():
     return folder
 
 
+def time_scale():
+    """How many times longer than on a plain build the program may take for anything."""
+    return max(1.0, float(os.environ.get("ZRV51_E2E_TIME_SCALE") or 1))
+
+
+def sanitizer_runtime(program):
+    """The sanitizer runtime that program links, if it is a sanitizer build, else None.
+    A library preloaded into such a program must come after it in the preload list."""
+    try:
+        listing = subprocess.run(["ldd", str(program)], capture_output=True, text=True, timeout=30).stdout
+    except (OSError, subprocess.SubprocessError):
+        return None
+    for line in listing.splitlines():
+        name, _, rest = line.strip().partition(" => ")
+        if name.startswith(("libasan.so", "libtsan.so")) and rest:
+            return rest.split()[0]
+    return None
+
+
+# What a sanitizer prints when it finds a fault, and what a debug build of the framework
+# prints when one of its rules is broken or objects are still alive at exit.
+FAULT_REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "WARNING: ThreadSanitizer",
+                      "ThreadSanitizer: reported", "runtime error: ",
+                      "JUCE Assertion failure", "Leaked objects detected")
+
+
+def fault_reports(output):
+    """The lines of a program's output in which a sanitizer or the framework reported a fault."""
+    return [line for line in output.splitlines() if any(mark in line for mark in FAULT_REPORT_MARKS)]
+
+
 def wait_until(condition, timeout, interval=0.05, what="condition"):
-    """Polls condition() until it gives something true, and returns that; raises on timeout."""
+    """Polls condition() until it gives something true, and returns that; raises on timeout.
+    The time-out is stretched by time_scale()."""
+    timeout *= time_scale()
     deadline = time.monotonic() + timeout
     while True:
         result = condition()
@@ -171,6 +206,7 @@ class Program:
         self.sim_settings = {"ZRV51_SIM_STATE": sim_state, "ZRV51_SIM_TRACE": sim_trace,
                              "ZRV51_SIM_CONTROL": sim_control}
         self.process = None
+        self.faults_checked = False
         self.log_path = artifacts_folder() / f"{name}.log"
 
     @property
@@ -186,7 +222,8 @@ class Program:
         if use_sim:
             if not library.exists():
                 raise FileNotFoundError(f"the simulated ZRV51 is not built: {library}")
-            env["LD_PRELOAD"] = str(library)
+            runtime = sanitizer_runtime(app_path())
+            env["LD_PRELOAD"] = f"{runtime}:{library}" if runtime else str(library)
             env.update({k: str(v) for k, v in self.sim_settings.items() if v is not None})
         self.uses_simulator = use_sim
         env.update(self.extra_env)
@@ -207,6 +244,7 @@ class Program:
     def start(self):
         self.config_folder.mkdir(parents=True, exist_ok=True)
         self._log = open(self.log_path, "wb")
+        self.faults_checked = False
         self.process = subprocess.Popen(self._command(), env=self._environment(),
                                         stdout=self._log, stderr=subprocess.STDOUT)
         return self
@@ -235,7 +273,7 @@ class Program:
             ids = self.visible_windows(title)
             if not ids:
                 return None
-            time.sleep(settle)
+            time.sleep(settle * time_scale())
             return ids[0] if self.visible_windows(title) == ids else None
         window_id = wait_until(find, timeout, interval=0.1, what=f"the window \"{title}\"")
         return Window(self.display, window_id)
@@ -250,20 +288,28 @@ class Program:
         if self.process.poll() is None:
             self.process.terminate()
             try:
-                self.process.wait(timeout)
+                self.process.wait(timeout * time_scale())
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
         self._log.close()
+        if not self.faults_checked:
+            # Once per run: what a sanitizer or the framework reported fails the test.
+            self.faults_checked = True
+            reports = fault_reports(self.log_path.read_text(errors="replace"))
+            if reports:
+                raise AssertionError(f"the program reported faults in {self.log_path}:\n" + "\n".join(reports))
         return self.process.returncode
 
     def __enter__(self):
         return self.start()
 
     def __exit__(self, *exc):
-        self.stop()
-        if self.own_home:
-            shutil.rmtree(self.home, ignore_errors=True)
+        try:
+            self.stop()
+        finally:
+            if self.own_home:
+                shutil.rmtree(self.home, ignore_errors=True)
 
 
 # ---------------------------------------------------------------------------------------

@@ -77,6 +77,25 @@ namespace
             return returnedAt - askedAt.load();
         }
 
+        /** Like downloadAndAbandon, but asks the job to exit once it has logged the given
+            number of failed attempts (however long they take on a busy machine). */
+        double downloadAndAbandonAfterRetries (const juce::String& baseUrl, int attempts,
+                                               std::optional<firmware::DownloadResult>& result)
+        {
+            std::atomic<double> askedAt { 0 };
+            std::thread asker ([&] {
+                const auto end = juce::Time::getMillisecondCounter() + 20000;
+                while (log.count ("downloadtask could not be created\n") < attempts && juce::Time::getMillisecondCounter() < end)
+                    juce::Thread::sleep (5);
+                askedAt = juce::Time::getMillisecondCounterHiRes();
+                exitRequested = true;
+            });
+            result = download (baseUrl);
+            const auto returnedAt = juce::Time::getMillisecondCounterHiRes();
+            asker.join();
+            return returnedAt - askedAt.load();
+        }
+
         /** The files in the download's folder. */
         juce::StringArray storedFiles() const
         {
@@ -164,7 +183,7 @@ TEST_F (DownloadTest, AnswersThatAreNotAWholeImageLeaveNoImageBehind)
 TEST_F (DownloadTest, AnUnreachableServerIsRetriedUntilTheJobMustExit)
 {
     std::optional<firmware::DownloadResult> result;
-    const auto afterAsking = downloadAndAbandon (unusedPort(), 450, result);
+    const auto afterAsking = downloadAndAbandonAfterRetries (unusedPort(), 2, result);
 
     EXPECT_FALSE (result.has_value());
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 2);
@@ -207,7 +226,7 @@ TEST_F (DownloadTest, AnUnwritableTargetIsRetriedLikeAnUnreachableServer)
     target = blocker.getChildFile (firmware::image::fileName);
 
     std::optional<firmware::DownloadResult> result;
-    downloadAndAbandon (server.getBaseUrl(), 350, result);
+    downloadAndAbandonAfterRetries (server.getBaseUrl(), 2, result);
 
     EXPECT_FALSE (result.has_value());
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 2);
@@ -261,4 +280,51 @@ TEST_F (DownloadTest, AServerWithAnUntrustedCertificateIsNotUsed)
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 1);
     EXPECT_FALSE (target.exists());
     EXPECT_TRUE (serverLog.contains ("unknown ca")) << serverLog;
+}
+
+TEST_F (DownloadTest, ACancelFromAnotherThreadNeverOverlapsTheTransfersOwnCallsOnTheStream)
+{
+    // The download job cancels its transfer from its own thread (at exit, through the
+    // transfer's destructor) while the transfer thread reads the outcome of its connect
+    // or copies the body. Under ThreadSanitizer an overlap of the stream's cancel with
+    // those calls shows as a data race; elsewhere every case must still end cleanly.
+    std::atomic<int> served { 0 };
+    LoopbackHttpServer server ([&] (const juce::String&) {
+        ++served;
+        LoopbackHttpServer::Response r;
+        r.body.setSize (4 * 1024 * 1024, true);   // long enough to be cancelled mid-body
+        return r;
+    });
+
+    for (const auto& base : { unusedPort(), server.getBaseUrl() })
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            firmware::FirmwareTransfer transfer (firmware::imageUrlFor (base), target, 2000);
+            std::thread canceller ([&transfer, i] {
+                juce::Thread::sleep (i * 10);  // at every stage: before, during and after the connect
+                transfer.cancel();
+            });
+            canceller.join();
+
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+            while (transfer.getState() == firmware::FirmwareTransfer::State::connecting
+                   || transfer.getState() == firmware::FirmwareTransfer::State::transferring)
+            {
+                ASSERT_LT (juce::Time::getMillisecondCounter(), end) << base << ": the cancelled transfer did not end";
+                juce::Thread::sleep (1);
+            }
+
+            // A loopback transfer may finish before the cancel reaches it: then it is whole.
+            if (transfer.succeeded())
+                EXPECT_EQ (target.getSize(), 4 * 1024 * 1024) << base;
+            else
+                EXPECT_FALSE (target.exists()) << base;
+
+            target.deleteFile();
+            EXPECT_TRUE (storedFiles().isEmpty()) << base << ": " << storedFiles().joinIntoString (", ");
+        }
+    }
+
+    EXPECT_GT (served.load(), 0);
 }
