@@ -52,7 +52,9 @@ void installLayoutItems()
     setStandardItemFactory (IDs::drumpadComponent.toString(),    &makeItem<DrumpadItem>);
     setStandardItemFactory (IDs::midiLearn.toString(),           &makeItem<MidiLearnItem>);
     setStandardItemFactory (IDs::listBox.toString(),             &makeItem<ListBoxItem>);
+   #if JUCE_WEB_BROWSER
     setStandardItemFactory (IDs::webBrowserComponent.toString(), &makeItem<WebBrowserItem>);
+   #endif
     setStandardItemFactory (IDs::plot.toString(),        &makeItem<PlotItem>);
     setStandardItemFactory (IDs::meter.toString(),       &makeItem<LevelMeterItem>);
 

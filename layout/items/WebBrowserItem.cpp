@@ -2,6 +2,8 @@
 
 #include "layout/engine/Vocabulary.h"
 
+#if JUCE_WEB_BROWSER
+
 namespace tavrin
 {
 
@@ -34,3 +36,5 @@ void WebBrowserItem::applyProperties()
 }
 
 } // namespace tavrin
+
+#endif // JUCE_WEB_BROWSER

@@ -4,6 +4,9 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+// A build of the framework without its web browser (the Windows build) has no web view.
+#if JUCE_WEB_BROWSER
+
 namespace tavrin
 {
 
@@ -54,3 +57,5 @@ private:
 };
 
 } // namespace tavrin
+
+#endif // JUCE_WEB_BROWSER
