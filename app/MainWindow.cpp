@@ -178,8 +178,8 @@ void NoiseControlApplication::MainWindow::readSettings()
 {
     // The file is named after the running application, which also gave the window its title.
     auto* app = juce::JUCEApplicationBase::getInstance();
-    settingsStore = std::make_unique<juce::PropertiesFile> (
-        WindowSettings::createOptions (app != nullptr ? app->getApplicationName() : getName()));
+    settingsStore = WindowSettings::open (WindowSettings::createOptions (app != nullptr ? app->getApplicationName()
+                                                                                        : getName()));
 
     const auto values = WindowSettings::read (*settingsStore);
     firstOpen = values.firstOpen;

@@ -1,6 +1,7 @@
 """Choosing the language with the mouse, keeping it in the settings file, and starting in
 it again; the settings file as the program writes it."""
 
+import os
 import shutil
 import signal
 import tempfile
@@ -80,16 +81,54 @@ class Language(unittest.TestCase):
         self.assertEqual(again.program.wait(8), 0)
         self.assertEqual(stored_settings(self.home), [("lan", "1"), ("onopen", "0"), ("firstopen", "1")])
 
-    def test_an_unreadable_settings_file_starts_in_english_and_is_rewritten(self):
-        config = self.home / ".config"
-        config.mkdir(parents=True)
-        (config / SETTINGS_FILE).write_bytes(b"\x00\x01 not a settings file <PROPERTIES")
+    def test_a_settings_file_that_cannot_be_read_does_not_stop_the_start(self):
+        """Each such file gives the defaults, lets the program start and end as always, and
+        is replaced by a clean file at exit."""
+        nested = b"<PROPERTIES>" + b"<VALUE>" * 1_000_000 + b"</VALUE>" * 1_000_000 + b"</PROPERTIES>"
+        many_values = (b"<PROPERTIES>" + b"".join(b'<VALUE name="k%d" val="1"/>' % i for i in range(300_000))
+                       + b"</PROPERTIES>")
+        cases = [
+            ("junk", lambda path: path.write_bytes(b"\x00\x01 not a settings file <PROPERTIES")),
+            ("nested a million deep", lambda path: path.write_bytes(nested)),
+            ("a FIFO", lambda path: os.mkfifo(path)),
+            ("many megabytes", lambda path: path.write_bytes(many_values)),
+            # Entities from a document type outside the file, here one that never ends.
+            ("external entities", lambda path: (os.mkfifo(path.with_name("entities")), path.write_bytes(
+                b'<?xml version="1.0"?><!DOCTYPE PROPERTIES SYSTEM "entities">'
+                b'<PROPERTIES><VALUE name="firstopen" val="1"/><VALUE name="lan" val="&x;"/></PROPERTIES>'))),
+        ]
+        for what, make in cases:
+            with self.subTest(what):
+                # A home of its own: a run that hangs cannot hold the next case's lock.
+                home = self.home / what.replace(" ", "-")
+                settings = home / ".config" / SETTINGS_FILE
+                settings.parent.mkdir(parents=True)
+                make(settings)
+                run = ControlPanelRun(self, "plugged=0", home=home, name=f"language-settings-{home.name}")
+                run.state.wait_for(timeout=10, status="No Link", language="English")
+                self.assertEqual(run.program.stop(), 0, run.program.log_path.read_text())
+                self.assertTrue(settings.is_file(), "not replaced by a regular file")
+                self.assertEqual(stored_settings(home), [("lan", "1"), ("onopen", "0"), ("firstopen", "1")])
 
-        run = self.run_program("language-unreadable-settings", sim_state="plugged=0")
-        run.state.wait_for(timeout=10, status="No Link", language="English")
-        self.assertEqual(run.program.stop(), 0)
-        self.assertEqual(stored_settings(self.home), [("lan", "1"), ("onopen", "0"), ("firstopen", "1")])
+    def test_keys_given_twice_or_in_another_case_are_cleaned_at_exit(self):
+        cases = [
+            ("given twice", '<VALUE name="firstopen" val="1"/><VALUE name="lan" val="0"/>'
+                            '<VALUE name="onopen" val="0"/><VALUE name="lan" val="0"/>'),
+            ("in another case", '<VALUE name="firstopen" val="1"/><VALUE name="lan" val="0"/>'
+                                '<VALUE name="ONOPEN" val="1"/>'),
+        ]
+        for what, values in cases:
+            with self.subTest(what):
+                home = self.home / what.replace(" ", "-")
+                settings = home / ".config" / SETTINGS_FILE
+                settings.parent.mkdir(parents=True)
+                settings.write_text(f'<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>{values}</PROPERTIES>\n')
 
+                # The keys as they are written are read: Chinese.
+                run = ControlPanelRun(self, "plugged=0", home=home, name=f"language-settings-{home.name}")
+                run.state.wait_for(timeout=10, status="未连接", language="简体中文")
+                self.assertEqual(run.program.stop(), 0, run.program.log_path.read_text())
+                self.assertEqual(stored_settings(home), [("lan", "0"), ("onopen", "0"), ("firstopen", "1")])
 
 if __name__ == "__main__":
     unittest.main()
