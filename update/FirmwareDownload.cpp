@@ -20,8 +20,9 @@ private:
 };
 
 //==============================================================================
-FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs)
-    : url (u), target (t), partialFile (t.getSiblingFile (t.getFileName() + ".part")), connectTimeoutMs (timeoutMs)
+FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs, juce::int64 maxBytes)
+    : url (u), target (t), partialFile (t.getSiblingFile (t.getFileName() + ".part")),
+      connectTimeoutMs (timeoutMs), maximumBytes (maxBytes)
 {
     thread = std::make_unique<TransferThread> (*this);
     thread->startThread();
@@ -119,6 +120,16 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
     const auto contentLength = stream->getTotalLength();
     juce::int64 written = 0;
 
+    const auto refuse = [this] (const juce::String& why)
+    {
+        juce::Logger::writeToLog ("firmware download stopped: " + why + " (an image may have at most "
+                                  + juce::String (maximumBytes) + " bytes); nothing is kept");
+        return false;
+    };
+
+    if (contentLength > maximumBytes)
+        return refuse ("the server announces " + juce::String (contentLength) + " bytes");
+
     while (! (stream->isExhausted() || stream->isError() || cancelled))
     {
         const auto wanted = contentLength < 0 ? (juce::int64) chunkSize
@@ -130,6 +141,10 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
 
         if (got < 0 || stream->isError())
             return false;
+
+        // Checked before the write, so the partial file never grows past the limit.
+        if (got > maximumBytes - written)
+            return refuse ("the body runs on past the limit");
 
         if (got > 0 && ! out.write (buffer.get(), (size_t) got))
             return false;
@@ -178,7 +193,8 @@ namespace
 std::optional<DownloadResult> downloadImage (const juce::URL& url,
                                              const juce::File& target,
                                              const std::function<bool()>& shouldExit,
-                                             const DownloadTiming& timing)
+                                             const DownloadTiming& timing,
+                                             juce::int64 maximumBytes)
 {
     if (url.isEmpty())
         return {};
@@ -191,7 +207,7 @@ std::optional<DownloadResult> downloadImage (const juce::URL& url,
         if (shouldExit())
             return {};
 
-        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs);
+        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs, maximumBytes);
 
         const auto connected = [&] { return transfer->getState() != FirmwareTransfer::State::connecting; };
 
