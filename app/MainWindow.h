@@ -4,6 +4,7 @@
 #include "app/LanguageMenuLooks.h"
 #include "app/NoiseControlApplication.h"
 #include "app/UsbHintPopup.h"
+#include "app/PointerWatch.h"
 #include "app/VisibleStateReport.h"
 #include "app/WindowLooks.h"
 #include "update/FirmwareDownload.h"
@@ -212,6 +213,7 @@ private:
                       statusUnlinkedIcon, updateDot, resetIcon, panelShade;
 
     VisibleStateReport visibleStateReport;
+    std::unique_ptr<PointerWatch> pointerWatch;     // only while the report is on
 
     std::unique_ptr<juce::PropertiesFile> settingsStore;
 

@@ -51,7 +51,7 @@ class FirmwareDownload(unittest.TestCase):
             self.assertEqual(run.state.read()["updatePanelRequests"], "1", "offered again on the same connection")
 
             run.control.send("unplug")
-            run.state.wait_for(timeout=5, status="No Link")
+            run.state.wait_for(status="No Link")
             time.sleep(TEN_TICKS)
             self.assertEqual(run.state.read()["updatePanelRequests"], "1", "offered while unplugged")
 
@@ -124,7 +124,7 @@ class FirmwareDownload(unittest.TestCase):
                 self.assertLess(server.sent, 32 * MIB)
 
                 # Nothing kept (not even the partial file), nothing offered.
-                run.state.wait_for(timeout=5, imageVersion="0.0.0")
+                run.state.wait_for(imageVersion="0.0.0")
                 time.sleep(TEN_TICKS)
                 self.assertEqual(run.state.read()["updatePanelRequests"], "0", run.program.output())
                 self.assertEqual(sorted(p.name for p in run.program.config_folder.glob("*.bin*")), [])

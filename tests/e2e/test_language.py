@@ -5,7 +5,6 @@ import os
 import shutil
 import signal
 import tempfile
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -36,35 +35,39 @@ class Language(unittest.TestCase):
         return ControlPanelRun(self, sim_state, home=self.home, name=name)
 
     def choose(self, run, entry, screenshot=None):
-        """Hovers the language button (the drop-down opens by itself), then clicks an entry."""
+        """Hovers the language button (the drop-down opens by itself), then the entry (its
+        highlight shows), then clicks it."""
         run.window.move_mouse(*LANGUAGE_BUTTON)
-        run.state.wait_for(timeout=5, languageMenu="open")
+        run.state.wait_for(languageMenu="open")
         run.window.move_mouse(*entry)
-        time.sleep(0.3)
+        run.state.wait_for(languageHighlight="English" if entry == ENGLISH_ENTRY else "简体中文")
         if screenshot:
-            run.window.screenshot(screenshot)
+            run.window.settled_screenshot(screenshot)
         run.window.click(*entry)
 
     def test_chinese_chosen_with_the_mouse_is_kept_for_the_next_start(self):
         run = self.run_program("language-english")
         run.state.wait_for(timeout=10, status="Linked", language="English", title="Noise Cancelling",
                            resetCaption="Factory Reset")
-        run.window.screenshot("language-english-linked")
+        run.window.settled_screenshot("language-english-linked")
 
         # Hover opens the drop-down; moving away over the window closes it again.
         run.window.move_mouse(*LANGUAGE_BUTTON)
-        run.state.wait_for(timeout=5, languageMenu="open")
-        run.window.screenshot("language-menu-open")
+        run.state.wait_for(languageMenu="open")
+        run.window.settled_screenshot("language-menu-open")
         run.window.move_mouse(*BELOW_THE_MENU)
-        run.state.wait_for(timeout=5, languageMenu="closed", language="English")
+        run.state.wait_for(languageMenu="closed", language="English")
 
         self.choose(run, CHINESE_ENTRY, screenshot="language-menu-chinese-highlighted")
         # Every text at once, and the link status without waiting for a tick.
-        run.state.wait_for(timeout=3, language="简体中文", languageMenu="closed", status="已连接", title="降噪",
-                           switchLabel="开", resetCaption="恢复默认")
+        # The click has been handled: every text has changed with it.
+        state = run.state.read()
+        self.assertEqual({k: state.get(k) for k in ("language", "languageMenu", "status", "title", "switchLabel",
+                                                   "resetCaption")},
+                         dict(language="简体中文", languageMenu="closed", status="已连接", title="降噪",
+                              switchLabel="开", resetCaption="恢复默认"))
         run.window.move_mouse(*BELOW_THE_MENU)
-        time.sleep(0.3)
-        run.window.screenshot("language-chinese-linked")
+        run.window.settled_screenshot("language-chinese-linked")
 
         self.assertEqual(run.program.stop(), 0, run.program.log_path.read_text())
         self.assertEqual(stored_settings(self.home), [("lan", "0"), ("onopen", "0"), ("firstopen", "1")])
@@ -72,11 +75,11 @@ class Language(unittest.TestCase):
         # The next start is in Chinese from its first frame.
         again = self.run_program("language-chinese-again", sim_state="plugged=0")
         again.state.wait_for(timeout=10, status="未连接", language="简体中文", title="降噪", resetCaption="恢复默认")
-        again.window.screenshot("language-chinese-unlinked")
+        again.window.settled_screenshot("language-chinese-unlinked")
 
         # And back to English, written at Ctrl+C as at a normal exit.
         self.choose(again, ENGLISH_ENTRY)
-        again.state.wait_for(timeout=3, language="English", status="No Link", title="Noise Cancelling")
+        again.state.wait_for(language="English", status="No Link", title="Noise Cancelling")
         again.program.process.send_signal(signal.SIGINT)
         self.assertEqual(again.program.wait(8), 0)
         self.assertEqual(stored_settings(self.home), [("lan", "1"), ("onopen", "0"), ("firstopen", "1")])

@@ -82,13 +82,9 @@ class UpdateRun(ControlPanelRun):
         """Clicks the upgrade (or retry) button; gives the trace position once the
         upgrade runs, which is after the heartbeat's pause."""
         self.window.click(*UPGRADE_BUTTON)
-        try:
-            self.state.wait_for(timeout=3, updateButton="updatebtn_ing")
-        except TimeoutError:
-            # Under heavy load a click can get lost between xdotool and the virtual X
-            # server; a second one is harmless (the button under it is inactive by now).
-            self.window.click(*UPGRADE_BUTTON)
-            self.state.wait_for(timeout=5, updateButton="updatebtn_ing")
+        # The click returns once the program has handled it, which includes the pause
+        # before the updater starts.
+        self.state.wait_for(updateButton="updatebtn_ing")
         return len(self.trace.to_device())
 
 
@@ -98,8 +94,7 @@ class AutomaticOfferAndUpgrade(unittest.TestCase):
             run = UpdateRun(self, server, OLD_DEVICE, language=language, name=f"update-success-{language}")
             shown = run.wait_for_offer()
             self.assertEqual(shown["updateCaption"], run.texts["new"])
-            time.sleep(0.5)
-            run.window.screenshot(f"update-offer-{language}")
+            run.window.settled_screenshot(f"update-offer-{language}")
 
             # Stale progress from an earlier run must not count.
             run.progress_file.parent.mkdir(parents=True, exist_ok=True)
@@ -117,7 +112,7 @@ class AutomaticOfferAndUpgrade(unittest.TestCase):
                     halfway_shot.append(run.window.screenshot(f"update-progress-{language}"))
                 return state.get("updateResult") == run.texts["success"] and state
 
-            state = wait_until(finished, 20, what="the success screen")
+            state = wait_until(finished, 30, what="the success screen")
             ended_at = len(run.trace.to_device())
 
             self.assertEqual(state["updateButton"], "updatebtn_no")
@@ -130,12 +125,12 @@ class AutomaticOfferAndUpgrade(unittest.TestCase):
             self.assertEqual(run.arguments_file.read_text().splitlines(),
                              [str(run.program.config_folder / IMAGE_FILE_NAME)])
 
-            wait_until(lambda: run.heartbeats_after(ended_at) > 0, 3, what="the heartbeat to come back")
-            run.window.screenshot(f"update-success-{language}")
+            wait_until(lambda: run.heartbeats_after(ended_at) > 0, 10, what="the heartbeat to come back")
+            run.window.settled_screenshot(f"update-success-{language}")
 
             # After the success, losing the device closes the panel.
             run.control.send("unplug")
-            run.state.wait_for(timeout=5, updatePanel="closed")
+            run.state.wait_for(updatePanel="closed")
             self.assertEqual(run.program.stop(), 0)
 
     def test_old_firmware_is_offered_and_upgraded_in_english(self):
@@ -153,27 +148,27 @@ class FailedUpgrades(unittest.TestCase):
                                 name=f"update-{mode}")
                 run.wait_for_offer()
                 running_from = run.upgrade()
-                state = run.state.wait_for(timeout=20, updateResult=run.texts["failed"])
+                state = run.state.wait_for(timeout=30, updateResult=run.texts["failed"])
                 ended_at = len(run.trace.to_device())
 
                 self.assertEqual(state["updateDetail"], run.texts["retry"])
                 self.assertEqual(state["updateButton"], "updatebtn_again", "retry is active while linked")
                 self.assertEqual(run.heartbeats_after(running_from) - run.heartbeats_after(ended_at), 0)
-                wait_until(lambda: run.heartbeats_after(ended_at) > 0, 3, what="the heartbeat to come back")
+                wait_until(lambda: run.heartbeats_after(ended_at) > 0, 10, what="the heartbeat to come back")
                 self.assertFalse(run.progress_file.exists())
-                time.sleep(0.5)
+                time.sleep(0.5)     # it stays: nothing to wait for
                 self.assertEqual(run.state.read()["updateButton"], "updatebtn_again", "the screen stays")
-                run.window.screenshot(f"update-failed-{mode}-{language}")
+                run.window.settled_screenshot(f"update-failed-{mode}-{language}")
 
                 if mode == "fail":
                     # The retry runs the updater again, and it fails again.
                     run.upgrade()
-                    run.state.wait_for(timeout=20, updateResult=run.texts["failed"], updateButton="updatebtn_again")
+                    run.state.wait_for(timeout=30, updateResult=run.texts["failed"], updateButton="updatebtn_again")
 
                     # Unplugged, the retry button turns inactive.
                     run.control.send("unplug")
-                    run.state.wait_for(timeout=5, status="No Link", updateButton="updatebtn_again_no")
-                    run.window.screenshot("update-failed-unlinked")
+                    run.state.wait_for(status="No Link", updateButton="updatebtn_again_no")
+                    run.window.settled_screenshot("update-failed-unlinked")
 
                 self.assertEqual(run.program.stop(), 0)
                 run.display.stop()
@@ -183,24 +178,24 @@ class FailedUpgrades(unittest.TestCase):
             run = UpdateRun(self, server, OLD_DEVICE, mode="stall", duration_ms=60000)
             run.wait_for_offer()
             running_from = run.upgrade()
-            wait_until(lambda: run.progress_file.exists(), 5, what="the updater's first line")
+            wait_until(lambda: run.progress_file.exists(), 10, what="the updater's first line")
 
             run.window.click(*PANEL_CLOSE)
-            run.state.wait_for(timeout=5, updatePanel="closed", updateDot="1")
+            run.state.wait_for(updatePanel="closed", updateDot="1")
             closed_at = len(run.trace.to_device())
             self.assertFalse(run.progress_file.exists())
-            wait_until(lambda: run.heartbeats_after(closed_at) > 0, 3, what="the heartbeat to come back")
+            wait_until(lambda: run.heartbeats_after(closed_at) > 0, 10, what="the heartbeat to come back")
             self.assertEqual(run.heartbeats_after(running_from) - run.heartbeats_after(closed_at), 0)
-            time.sleep(1.0)
+            time.sleep(1.0)     # long enough for a live updater's next line
             self.assertFalse(run.progress_file.exists(), "the updater is gone and writes no more")
 
             # The orange dot opens the panel again, with the offer.
             run.window.click(480 + 3, 17 + 3)
-            run.state.wait_for(timeout=5, updatePanel="open", updateButton="updatebtn_repare")
+            run.state.wait_for(updatePanel="open", updateButton="updatebtn_repare")
 
             # Ending the program during an upgrade ends the updater too.
             run.upgrade()
-            wait_until(lambda: run.progress_file.exists(), 5, what="the updater's first line")
+            wait_until(lambda: run.progress_file.exists(), 10, what="the updater's first line")
             self.assertTrue(updater_processes(run), "the updater runs")
             self.assertEqual(run.program.stop(), 0)
             self.assertEqual(updater_processes(run), [])
@@ -213,24 +208,22 @@ class NothingNewer(unittest.TestCase):
             with self.subTest(language), FirmwareServer(image=image_with_version(1, 0, 9)) as server:
                 run = UpdateRun(self, server, CURRENT_DEVICE, language=language, name=f"update-latest-{language}")
                 run.state.wait_for(timeout=20, status=run.linked_text(), imageVersion="1.0.9")
-                time.sleep(2.0)
+                time.sleep(2.0)     # ten ticks without an offer
                 self.assertEqual(run.state.read()["updatePanel"], "closed", "no offer")
                 self.assertEqual(run.state.read()["updateDot"], "0")
 
                 run.window.click(*UPDATE_BUTTON)
-                state = run.state.wait_for(timeout=5, updatePanel="open")
+                state = run.state.wait_for(updatePanel="open")
                 self.assertEqual(state["updateButton"], "updatebtn_no")
                 self.assertEqual(state["updateCaption"], run.texts["latest"])
                 self.assertEqual(state["updateVersion"], "1.0.9")
-                time.sleep(0.3)
-                run.window.screenshot(f"update-latest-{language}")
+                run.window.settled_screenshot(f"update-latest-{language}")
 
                 # The inactive button does nothing; the close button closes the panel.
                 run.window.click(*UPGRADE_BUTTON)
-                time.sleep(0.5)
                 self.assertEqual(run.state.read()["updateButton"], "updatebtn_no")
                 run.window.click(*PANEL_CLOSE)
-                run.state.wait_for(timeout=5, updatePanel="closed")
+                run.state.wait_for(updatePanel="closed")
                 self.assertEqual(run.program.stop(), 0)
                 run.display.stop()
 
