@@ -71,6 +71,17 @@ class UpdateRun(ControlPanelRun):
     def heartbeats_after(self, start):
         return sum(1 for _, h in self.trace.to_device(start) if h == HEARTBEAT)
 
+    def heartbeat_pause_ms(self, running_from):
+        """How long the heartbeat paused around the running_from-th packet: from the last
+        heartbeat before it to the first after it, in the device's own timestamps. (The
+        window reports a result a moment after the heartbeat resumed with it, so counting
+        heartbeats up to what the report shows would count that moment too.)"""
+        wait_until(lambda: self.heartbeats_after(running_from) > 0, 10, what="the heartbeat to come back")
+        sent = self.trace.to_device()
+        before = [ms for ms, h in sent[:running_from] if h == HEARTBEAT]
+        after = [ms for ms, h in sent[running_from:] if h == HEARTBEAT]
+        return after[0] - before[-1]
+
     def wait_for_offer(self):
         return self.state.wait_for(timeout=20, status=self.linked_text(), updatePanel="open",
                                    updateButton="updatebtn_repare", updateVersion="1.0.9")
@@ -113,19 +124,17 @@ class AutomaticOfferAndUpgrade(unittest.TestCase):
                 return state.get("updateResult") == run.texts["success"] and state
 
             state = wait_until(finished, 30, what="the success screen")
-            ended_at = len(run.trace.to_device())
 
             self.assertEqual(state["updateButton"], "updatebtn_no")
             self.assertEqual(state["updateDetail"], "Please unplug and experience the device" if language == "english" else "")
             self.assertTrue(any(0 < p < 100 for p in progress), f"the bar moved: {sorted(progress)}")
             self.assertTrue(halfway_shot, "a screenshot while the bar was halfway")
-            self.assertEqual(run.heartbeats_after(running_from) - run.heartbeats_after(ended_at), 0,
-                             "no heartbeat while the updater runs")
+            # The updater runs 3 s: no heartbeat meanwhile.
+            self.assertGreaterEqual(run.heartbeat_pause_ms(running_from), 3000, "no heartbeat while the updater runs")
             self.assertFalse(run.progress_file.exists(), "the progress file is deleted after the result")
             self.assertEqual(run.arguments_file.read_text().splitlines(),
                              [str(run.program.config_folder / IMAGE_FILE_NAME)])
 
-            wait_until(lambda: run.heartbeats_after(ended_at) > 0, 10, what="the heartbeat to come back")
             run.window.settled_screenshot(f"update-success-{language}")
 
             # After the success, losing the device closes the panel.
@@ -144,17 +153,17 @@ class FailedUpgrades(unittest.TestCase):
     def test_every_failing_updater_ends_on_the_failure_screen_with_an_active_retry(self):
         for mode, language in (("fail", "english"), ("stall", "english"), ("crash", "chinese")):
             with self.subTest(mode), FirmwareServer(image=image_with_version(1, 0, 9)) as server:
-                run = UpdateRun(self, server, OLD_DEVICE, mode=mode, duration_ms=1500, language=language,
+                # 4 s from 0 to 100 %: a run that fails at 35 % still outlasts two heartbeat periods.
+                run = UpdateRun(self, server, OLD_DEVICE, mode=mode, duration_ms=4000, language=language,
                                 name=f"update-{mode}")
                 run.wait_for_offer()
                 running_from = run.upgrade()
                 state = run.state.wait_for(timeout=30, updateResult=run.texts["failed"])
-                ended_at = len(run.trace.to_device())
 
                 self.assertEqual(state["updateDetail"], run.texts["retry"])
                 self.assertEqual(state["updateButton"], "updatebtn_again", "retry is active while linked")
-                self.assertEqual(run.heartbeats_after(running_from) - run.heartbeats_after(ended_at), 0)
-                wait_until(lambda: run.heartbeats_after(ended_at) > 0, 10, what="the heartbeat to come back")
+                self.assertGreaterEqual(run.heartbeat_pause_ms(running_from), 0.35 * 4000,
+                                        "no heartbeat while the updater runs")
                 self.assertFalse(run.progress_file.exists())
                 time.sleep(0.5)     # it stays: nothing to wait for
                 self.assertEqual(run.state.read()["updateButton"], "updatebtn_again", "the screen stays")
@@ -178,14 +187,15 @@ class FailedUpgrades(unittest.TestCase):
             run = UpdateRun(self, server, OLD_DEVICE, mode="stall", duration_ms=60000)
             run.wait_for_offer()
             running_from = run.upgrade()
+            running_since = time.monotonic()
             wait_until(lambda: run.progress_file.exists(), 10, what="the updater's first line")
 
+            closing_at = time.monotonic()
             run.window.click(*PANEL_CLOSE)
             run.state.wait_for(updatePanel="closed", updateDot="1")
-            closed_at = len(run.trace.to_device())
             self.assertFalse(run.progress_file.exists())
-            wait_until(lambda: run.heartbeats_after(closed_at) > 0, 10, what="the heartbeat to come back")
-            self.assertEqual(run.heartbeats_after(running_from) - run.heartbeats_after(closed_at), 0)
+            self.assertGreaterEqual(run.heartbeat_pause_ms(running_from), (closing_at - running_since) * 1000,
+                                    "no heartbeat until the panel was closed")
             time.sleep(1.0)     # long enough for a live updater's next line
             self.assertFalse(run.progress_file.exists(), "the updater is gone and writes no more")
 
