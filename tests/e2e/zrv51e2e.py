@@ -604,17 +604,16 @@ class VisibleState:
         except TimeoutError as e:
             raise TimeoutError(f"{e}; it shows {self.read()}") from None
 
-    def watch_for(self, timeout=10, on_seen=time.monotonic, **expected):
+    def watch_for(self, timeout=10, **expected):
         """wait_for in the background, for timing a change while the test looks at the
-        screen meanwhile; gives a function that waits for the end and returns what
-        on_seen() gave the moment the state was seen (by default the time.monotonic()),
-        or raises what the wait raised."""
+        screen meanwhile; gives a function that waits for the end and returns the
+        time.monotonic() at which the state was seen (or raises what the wait raised)."""
         outcome = {}
 
         def watch():
             try:
                 self.wait_for(timeout, **expected)
-                outcome["at"] = on_seen()
+                outcome["at"] = time.monotonic()
             except Exception as e:      # handed to the caller
                 outcome["error"] = e
 
