@@ -354,12 +354,23 @@ class Window:
         self._wait_for_pointer(x, y)
 
     def click(self, x, y, button=1, repeat=1, wait=True):
-        """Clicks at a window position. wait=False for a click that may end the program."""
+        """Clicks at a window position. wait=False for a click that may end the program:
+        it only nudges the pointer (see NUDGE_AFTER) while the window is still there."""
         self.move_mouse(x, y)
         before = self._releases() if self.report is not None else 0
         self.display.run("xdotool", "click", "--repeat", str(repeat), str(button))
-        if wait and self._inside(x, y):
+        if not self._inside(x, y) or self.report is None:
+            return
+        if wait:
             self._wait_for_releases(before + repeat, x, y, f"the click at {x}, {y}")
+            return
+        try:
+            wait_until(lambda: self._releases() >= before + repeat, NUDGE_AFTER)
+        except TimeoutError:
+            if self.display.run("xdotool", "getwindowname", self.id, check=False):
+                for command in (("mousemove", "--window", self.id, str(x - 1), str(y)),
+                                ("mousemove", "--window", self.id, str(x), str(y))):
+                    self.display.run("xdotool", *command, check=False)
 
     def press(self, x, y, button=1):
         self.move_mouse(x, y)
