@@ -241,11 +241,9 @@ class RestoreDefaults(unittest.TestCase):
         self.assertTrue(toast_drawn(toast), "the toast's white text")
 
         # The times have lower bounds only a fault could break; a busy machine can only
-        # make them longer, so their upper bounds are loose.
+        # make them longer, so the waits' own limits are their upper bounds.
         self.assertGreater(shown - clicked, 1.0, "the toast waits for the device's restore")
-        self.assertLess(shown - clicked, 4.0)
         self.assertGreater(hidden - shown, 1.6)
-        self.assertLess(hidden - shown, 4.0)
 
         # The button itself does the same.
         run.window.click(*RESTORE_BUTTON_EDGE)

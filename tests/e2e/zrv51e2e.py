@@ -339,7 +339,10 @@ class Window:
         try:
             wait_until(handled, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the program to handle {what}")
         except TimeoutError as e:
-            raise TimeoutError(f"{e}; it shows {self.report.read()}") from None
+            # What the screen showed then, for whoever looks into it.
+            shot = f"input-not-handled-{self.id}-{x}-{y}"
+            self.display.run("import", "-window", "root", f"png24:{artifacts_folder() / shot}.png", check=False)
+            raise TimeoutError(f"{e}; it shows {self.report.read()} (screen: {shot}.png)") from None
 
     def _wait_for_pointer(self, x, y):
         if self.report is not None and self._inside(x, y):
