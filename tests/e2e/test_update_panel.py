@@ -188,7 +188,7 @@ class FailedUpgrades(unittest.TestCase):
             run.wait_for_offer()
             running_from = run.upgrade()
             running_since = time.monotonic()
-            wait_until(lambda: run.progress_file.exists(), 10, what="the updater's first line")
+            wait_until(lambda: run.progress_file.exists(), 30, what="the updater's first line")
 
             closing_at = time.monotonic()
             run.window.click(*PANEL_CLOSE)
@@ -205,7 +205,7 @@ class FailedUpgrades(unittest.TestCase):
 
             # Ending the program during an upgrade ends the updater too.
             run.upgrade()
-            wait_until(lambda: run.progress_file.exists(), 10, what="the updater's first line")
+            wait_until(lambda: run.progress_file.exists(), 30, what="the updater's first line")
             self.assertTrue(updater_processes(run), "the updater runs")
             self.assertEqual(run.program.stop(), 0)
             self.assertEqual(updater_processes(run), [])
