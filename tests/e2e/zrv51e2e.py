@@ -18,8 +18,9 @@ The framework's single-instance lock is machine-wide on Linux (/var/tmp/juceAppL
 so a run started while any other copy of the program is up would exit at once. Where it
 can (as root, with util-linux's unshare), each run therefore gets a private /var/tmp kept
 in its home folder: runs that share a home share the lock, as one user's starts do, and
-nothing else on the machine interferes. Otherwise runs see each other; the e2e tests share
-one CTest resource lock for that case.
+nothing else on the machine interferes. Otherwise runs see each other. The e2e tests share
+one CTest resource lock all the same: every start unpacks the updater into the one folder
+next to the executable.
 
 Input and waiting: every step that follows a user action waits on what the program
 shows, never on a fixed pause, since test machines are busy. With the program's
