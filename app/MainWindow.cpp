@@ -148,10 +148,18 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     downloadPool->addJob ([this, window = SafePointer<MainWindow> (this)] { downloadFirmware (window); });
 
     startTimer (tickPeriodMs);
+
+    if (visibleStateReport.isEnabled())
+    {
+        pointerWatch = std::make_unique<PointerWatch> (*this);
+        pointerWatch->onChange = [this] { publishVisibleState(); };
+    }
 }
 
 NoiseControlApplication::MainWindow::~MainWindow()
 {
+    pointerWatch = nullptr;
+
     // The download job goes first: it may still be waiting for the server, and nothing it
     // could touch may be destroyed before it has stopped.
     stopDownload();
@@ -203,8 +211,8 @@ void NoiseControlApplication::MainWindow::readSettings()
 {
     // The file is named after the running application, which also gave the window its title.
     auto* app = juce::JUCEApplicationBase::getInstance();
-    settingsStore = std::make_unique<juce::PropertiesFile> (
-        WindowSettings::createOptions (app != nullptr ? app->getApplicationName() : getName()));
+    settingsStore = WindowSettings::open (WindowSettings::createOptions (app != nullptr ? app->getApplicationName()
+                                                                                        : getName()));
 
     const auto values = WindowSettings::read (*settingsStore);
     firstOpen = values.firstOpen;
@@ -819,6 +827,15 @@ void NoiseControlApplication::MainWindow::publishVisibleState()
     state.set ("questionIcon", questionIcon.isVisible() ? "shown" : "hidden");
     state.set ("usbHint", usbHintPopup.isVisible() ? TransparentButtonLookAndFeel::captionFor (usbHintPopup.english)
                                                    : juce::String());
+    state.set ("languageHighlight", ! languageHighlight.isVisible() ? juce::String ("hidden")
+                                    : languageHighlight.getY() == chineseEntryLabel.getY() - 3 ? chineseEntryLabel.getText()
+                                                                                               : englishEntryLabel.getText());
+
+    if (pointerWatch != nullptr)
+    {
+        state.set ("pointer", pointerWatch->getPosition());
+        state.set ("pointerReleases", juce::String (pointerWatch->getReleases()));
+    }
 
     visibleStateReport.publish (state);
 }

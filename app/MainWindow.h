@@ -3,6 +3,7 @@
 #include "app/EmboldenedLabelLook.h"
 #include "app/LanguageMenuLooks.h"
 #include "app/NoiseControlApplication.h"
+#include "app/PointerWatch.h"
 #include "app/UsbHintPopup.h"
 #include "app/VisibleStateReport.h"
 #include "app/WindowLooks.h"
@@ -223,6 +224,7 @@ private:
                       statusUnlinkedIcon, updateDot, resetIcon, panelShade;
 
     VisibleStateReport visibleStateReport;
+    std::unique_ptr<PointerWatch> pointerWatch;     // only while the report is on
 
     std::unique_ptr<juce::PropertiesFile> settingsStore;
 

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +40,57 @@ juce::File roamingAppDataFolder()
     // The framework's user application-data location (~/.config, or $XDG_CONFIG_HOME),
     // the same folder its properties files use on this system.
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+
+SmallFile readSmallRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& content)
+{
+    content.reset();
+
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. The type
+    // and size are then asked of what was opened, not of the name.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? SmallFile::missing : SmallFile::unreadable;
+
+    struct Closer { int fd; ~Closer() { ::close (fd); } } closer { fd };
+
+    struct stat info {};
+
+    if (::fstat (fd, &info) != 0)
+        return SmallFile::unreadable;
+
+    if (! S_ISREG (info.st_mode))
+        return SmallFile::notRegular;
+
+    if (info.st_size < 0 || (unsigned long long) info.st_size > maxBytes)
+        return SmallFile::tooLarge;
+
+    juce::MemoryBlock bytes (maxBytes + 1);
+    size_t total = 0;
+
+    while (total < bytes.getSize())
+    {
+        const auto got = ::read (fd, static_cast<char*> (bytes.getData()) + total, bytes.getSize() - total);
+
+        if (got < 0 && errno == EINTR)
+            continue;
+
+        if (got < 0)
+            return SmallFile::unreadable;
+
+        if (got == 0)
+            break;
+
+        total += (size_t) got;
+    }
+
+    if (total > maxBytes)
+        return SmallFile::tooLarge;
+
+    bytes.setSize (total);
+    content = std::move (bytes);
+    return SmallFile::read;
 }
 
 juce::File executableFolder()

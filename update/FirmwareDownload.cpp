@@ -20,8 +20,9 @@ private:
 };
 
 //==============================================================================
-FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs)
-    : url (u), target (t), partialFile (partialDownloadFile (t)), connectTimeoutMs (timeoutMs)
+FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs, juce::int64 maxBytes)
+    : url (u), target (t), partialFile (partialDownloadFile (t)),
+      connectTimeoutMs (timeoutMs), maximumBytes (maxBytes)
 {
     thread = std::make_unique<TransferThread> (*this);
     thread->startThread();
@@ -125,6 +126,16 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
     const auto streamEnded = [this] { return withStream ([] (auto& s) { return s.isExhausted() || s.isError(); }); };
     juce::int64 written = 0;
 
+    const auto refuse = [this] (const juce::String& why)
+    {
+        juce::Logger::writeToLog ("firmware download stopped: " + why + " (an image may have at most "
+                                  + juce::String (maximumBytes) + " bytes); nothing is kept");
+        return false;
+    };
+
+    if (contentLength > maximumBytes)
+        return refuse ("the server announces " + juce::String (contentLength) + " bytes");
+
     while (! (cancelled || streamEnded()))
     {
         const auto wanted = contentLength < 0 ? (juce::int64) chunkSize
@@ -138,6 +149,10 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
 
         if (got < 0 || withStream ([] (auto& s) { return s.isError(); }))
             return false;
+
+        // Checked before the write, so the partial file never grows past the limit.
+        if (got > maximumBytes - written)
+            return refuse ("the body runs on past the limit");
 
         if (got > 0 && ! out.write (buffer.get(), (size_t) got))
             return false;
@@ -186,7 +201,8 @@ namespace
 std::optional<DownloadResult> downloadImage (const juce::URL& url,
                                              const juce::File& target,
                                              const std::function<bool()>& shouldExit,
-                                             const DownloadTiming& timing)
+                                             const DownloadTiming& timing,
+                                             juce::int64 maximumBytes)
 {
     if (url.isEmpty())
         return {};
@@ -199,7 +215,7 @@ std::optional<DownloadResult> downloadImage (const juce::URL& url,
         if (shouldExit())
             return {};
 
-        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs);
+        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs, maximumBytes);
 
         const auto connected = [&] { return transfer->getState() != FirmwareTransfer::State::connecting; };
 

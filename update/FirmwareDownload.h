@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/FirmwareImage.h"
 #include "update/FirmwareVersion.h"
 
 #include <atomic>
@@ -27,8 +28,14 @@ namespace firmware
     A transfer counts as "not created" when the target cannot be opened or no HTTP
     response arrives (the server cannot be reached); it counts as failed when the
     status is not 200, the body ends early, the stream reports an error, a write
-    fails, or it was cancelled. A failed or cancelled transfer deletes its file, so
-    nothing half-written or foreign is ever left where the image is expected.
+    fails, the body is larger than the limit, or it was cancelled. A failed or
+    cancelled transfer deletes its file, so nothing half-written or foreign is ever
+    left where the image is expected.
+
+    The limit bounds what is written, whatever the server claims: a declared length
+    above it ends the transfer before any byte is written, and a body without a length
+    (chunked, or one that runs on) is stopped as soon as one more byte would pass it.
+    Either way the transfer logs why.
 
     @see downloadImage
 */
@@ -44,8 +51,10 @@ public:
     };
 
     /** Starts the transfer. connectTimeoutMs bounds both the connection and any
-        stretch in which the body moves slower than 100 bytes a second. */
-    FirmwareTransfer (const juce::URL& url, const juce::File& target, int connectTimeoutMs);
+        stretch in which the body moves slower than 100 bytes a second; maximumBytes
+        is the largest body that is accepted. */
+    FirmwareTransfer (const juce::URL& url, const juce::File& target, int connectTimeoutMs,
+                      juce::int64 maximumBytes);
 
     /** Cancels a transfer that is still running and waits for its thread. */
     ~FirmwareTransfer();
@@ -79,6 +88,7 @@ private:
     const juce::URL url;
     const juce::File target, partialFile;
     const int connectTimeoutMs;
+    const juce::int64 maximumBytes;
 
     std::atomic<State> state { State::connecting };
     std::atomic<bool> failed { false }, cancelled { false };
@@ -118,6 +128,9 @@ struct DownloadTiming
     "x=", "y=", "z=" lines. A body shorter than the version bytes is no image: it
     counts as failed and is deleted.
 
+    A body larger than maximumBytes is stopped and deleted and counts as failed (see
+    FirmwareTransfer).
+
     shouldExit is asked at least every 20 ms; when it gives true the run cancels its
     transfer, deletes the partial file and gives an empty optional (no result).
     An empty URL gives an empty optional at once.
@@ -125,6 +138,7 @@ struct DownloadTiming
 std::optional<DownloadResult> downloadImage (const juce::URL& url,
                                              const juce::File& target,
                                              const std::function<bool()>& shouldExit,
-                                             const DownloadTiming& timing = {});
+                                             const DownloadTiming& timing = {},
+                                             juce::int64 maximumBytes = image::maximumDownloadSize);
 
 } // namespace firmware

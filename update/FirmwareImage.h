@@ -32,6 +32,11 @@ namespace image
     /** Offsets of the version bytes (major, minor, patch) inside the image. */
     constexpr int versionOffset = 88;
     constexpr int minimumSize = versionOffset + 3;
+
+    /** The largest image the download accepts, in bytes (the build setting
+        ZRV51_FIRMWARE_MAX_BYTES, 16 MiB by default): far above any microcontroller
+        image, far below a disk's worth. */
+    extern const juce::int64 maximumDownloadSize;
 }
 
 //==============================================================================

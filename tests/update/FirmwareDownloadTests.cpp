@@ -180,6 +180,45 @@ TEST_F (DownloadTest, AnswersThatAreNotAWholeImageLeaveNoImageBehind)
     }
 }
 
+TEST_F (DownloadTest, ABodyPastTheLimitIsStoppedAndNothingKept)
+{
+    constexpr int limit = 100000;
+
+    const struct { const char* what; int size; bool sendLength; bool stored; } cases[] {
+        { "declared, at the limit", limit, true, true },
+        { "no length, at the limit", limit, false, true },
+        { "declared, one byte more", limit + 1, true, false },
+        { "no length, running on", 4 * limit, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        target.deleteFile();
+
+        LoopbackHttpServer server ([&c] (const juce::String&) {
+            LoopbackHttpServer::Response r;
+            r.body = LoopbackHttpServer::imageWithVersion (c.size, 1, 0, 9);
+            r.sendLength = c.sendLength;
+            return r;
+        });
+
+        const auto result = firmware::downloadImage (firmware::imageUrlFor (server.getBaseUrl()), target,
+                                                     [] { return false; }, timing, limit);
+
+        ASSERT_TRUE (result.has_value()) << c.what;
+        EXPECT_EQ (result->succeeded, c.stored) << c.what;
+        EXPECT_EQ (target.getSize(), c.stored ? (juce::int64) limit : 0) << c.what;
+        EXPECT_EQ (storedFiles().size(), c.stored ? 1 : 0) << c.what << ": " << storedFiles().joinIntoString (", ");
+        EXPECT_EQ (result->imageVersion, c.stored ? (Version { "1", "0", "9" }) : (Version { "0", "0", "0" })) << c.what;
+    }
+
+    // Each stop says why.
+    const auto logged = log.lines.joinIntoString ("\n");
+    EXPECT_EQ (log.count ("download failed\n"), 2);
+    EXPECT_TRUE (logged.contains ("firmware download stopped: the server announces 100001 bytes")) << logged;
+    EXPECT_TRUE (logged.contains ("firmware download stopped: the body runs on past the limit")) << logged;
+}
+
 TEST_F (DownloadTest, AnUnreachableServerIsRetriedUntilTheJobMustExit)
 {
     std::optional<firmware::DownloadResult> result;
