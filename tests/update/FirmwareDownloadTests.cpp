@@ -339,7 +339,8 @@ TEST_F (DownloadTest, ACancelFromAnotherThreadNeverOverlapsTheTransfersOwnCallsO
     {
         for (int i = 0; i < 20; ++i)
         {
-            firmware::FirmwareTransfer transfer (firmware::imageUrlFor (base), target, 2000);
+            firmware::FirmwareTransfer transfer (firmware::imageUrlFor (base), target, 2000,
+                                                 firmware::image::maximumDownloadSize);
             std::thread canceller ([&transfer, i] {
                 juce::Thread::sleep (i * 10);  // at every stage: before, during and after the connect
                 transfer.cancel();
