@@ -210,9 +210,10 @@ TEST_F (SettingsPeerTest, AHeldLockMakesSaveAndReloadGiveUpAfterTheirWaits)
     juce::ChildProcess holder;
     ASSERT_TRUE (holder.start (juce::StringArray { peer(), "hold", settings.getLockName(), "60000" }));
 
+    // Only the word: a Windows peer ends its line with "\r\n".
     char answer[8] = {};
-    ASSERT_EQ (7, holder.readProcessOutput (answer, 7));
-    ASSERT_STREQ ("locked\n", answer);
+    ASSERT_EQ (6, holder.readProcessOutput (answer, 6));
+    ASSERT_STREQ ("locked", answer);
 
     const auto saveStart = juce::Time::getMillisecondCounterHiRes();
     settings.getSettings().setProperty ("unsaved", 1, nullptr);
