@@ -264,13 +264,17 @@ private:
     Stylesheet stylesheet { *this };
     juce::Component::SafePointer<juce::Component> parentComponent;
     GuiState& guiState;
+
+    // Declared before the items, so it outlives them whatever order they go in: every
+    // radio handler takes its button out of it when it is destroyed.
+    std::vector<juce::Button*> radioButtons;
+
     std::unique_ptr<Container> rootItem;
     std::unique_ptr<juce::Component> overlay;
     ItemFactoryMap factories;
     bool editMode = false;
     juce::ValueTree selectedNode;
     std::unique_ptr<Editor> toolBox;
-    std::vector<juce::Button*> radioButtons;
     int layoutDeferrals = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuiBuilder)

@@ -3,6 +3,7 @@
 #include "layout/engine/Container.h"
 #include "layout/engine/GuiBuilder.h"
 #include "layout/engine/GuiState.h"
+#include "layout/engine/ProcessorState.h"
 #include "layout/engine/Stylesheet.h"
 #include "layout/engine/Vocabulary.h"
 
@@ -484,7 +485,14 @@ void GuiItem::itemDropped (const SourceDetails& details)
 
     if (description.startsWith (Values::dragCCPrefix))
     {
-        // Controller mappings need a processor-side state, which this program never has.
+        // Controller mappings live in a processor-side state; a plain GUI state has none.
+        const auto controller = description.substring (Values::dragCCPrefix.length()).getIntValue();
+        const auto parameterId = boundParameterId();
+
+        if (controller > 0 && parameterId.isNotEmpty())
+            if (auto* processorState = dynamic_cast<ProcessorState*> (&getGuiState()))
+                processorState->mapMidiController (controller, parameterId);
+
         repaint();
         return;
     }

@@ -8,7 +8,11 @@ namespace tavrin
 
 GuiState::GuiState() = default;
 
-GuiState::~GuiState() = default;
+GuiState::~GuiState()
+{
+    // Never started, so this returns at once.
+    visualiserThread.stopThread (1000);
+}
 
 //==============================================================================
 void GuiState::setGuiTree (const juce::ValueTree& newTree)
@@ -36,7 +40,9 @@ juce::ValueTree GuiState::getOrCreatePropertyRoot()
 
 bool GuiState::readLastEditorSize (int& width, int& height) const
 {
-    const auto lastSize = stateTree.getChildWithName (IDs::lastSize);
+    // The child is made on first use, as storeLastEditorSize would.
+    auto tree = stateTree;
+    const auto lastSize = tree.getOrCreateChildWithName (IDs::lastSize, nullptr);
 
     if (! lastSize.hasProperty (IDs::width) || ! lastSize.hasProperty (IDs::height))
         return false;

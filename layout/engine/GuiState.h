@@ -1,7 +1,9 @@
 #pragma once
 
+#include "layout/engine/ApplicationSettings.h"
 #include "layout/engine/Vocabulary.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
@@ -11,9 +13,14 @@
 namespace juce
 {
     class AudioProcessor;
+    class Button;
+    class ButtonParameterAttachment;
     class ComboBox;
+    class ComboBoxParameterAttachment;
     class PopupMenu;
     class RangedAudioParameter;
+    class Slider;
+    class SliderParameterAttachment;
 }
 
 namespace tavrin
@@ -86,6 +93,15 @@ public:
     void loadGuiXml (const char* utf8Text);
 
     juce::ValueTree getStateTree() const                { return stateTree; }
+
+    /** The note states that the keyboard and drum-pad items share. */
+    juce::MidiKeyboardState& getKeyboardState() noexcept    { return keyboardState; }
+
+    /** The process-wide settings object every GUI state holds. */
+    ApplicationSettings& getEditorSettings() noexcept       { return *editorSettings; }
+
+    /** The thread that plots and meters could compute on; nothing starts it. */
+    juce::TimeSliceThread& getVisualiserThread() noexcept   { return visualiserThread; }
 
     /** The "Properties" child of the state tree, or an invalid tree when there is none. */
     juce::ValueTree getPropertyRoot() const;
@@ -160,17 +176,30 @@ public:
     /** The parameter of an id, or null; always null for the GUI state. */
     virtual juce::RangedAudioParameter* findParameter (const juce::String& parameterId) const;
 
+    /** A new attachment of a widget to the parameter of an id, or null when there is
+        no such parameter (always for the GUI state). */
+    virtual std::unique_ptr<juce::ButtonParameterAttachment> createButtonAttachment (const juce::String& parameterId, juce::Button& button);
+    virtual std::unique_ptr<juce::ComboBoxParameterAttachment> createComboBoxAttachment (const juce::String& parameterId, juce::ComboBox& comboBox);
+    virtual std::unique_ptr<juce::SliderParameterAttachment> createSliderAttachment (const juce::String& parameterId, juce::Slider& slider);
+
     /** The menu of parameters for the editor; empty for the GUI state. */
     virtual juce::PopupMenu createParameterMenu() const;
 
     /** The processor behind this state; null for the GUI state. */
     virtual juce::AudioProcessor* getProcessor() const;
 
-private:
+protected:
+    /** Taken first, so the shared settings object lives as long as any GUI state. */
+    juce::SharedResourcePointer<ApplicationSettings> editorSettings;
+
     juce::ValueTree guiTree { IDs::layout };
     juce::ValueTree stateTree { IDs::state };
+    juce::MidiKeyboardState keyboardState;
     TriggerMap triggerMap;
     std::map<juce::Identifier, std::unique_ptr<ObjectBase>, IdentifierTextOrder> objectMap;
+    juce::TimeSliceThread visualiserThread { "Visualiser Thread" };
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuiState)
 };

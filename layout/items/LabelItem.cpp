@@ -6,6 +6,8 @@
 #include "layout/engine/Vocabulary.h"
 #include "layout/items/ItemProperties.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace tavrin
 {
 
@@ -55,14 +57,38 @@ void LabelItem::applyProperties()
     label.setFont (fontOfItemSize (*this));
     label.setEditable (readBoolean (getProperty (IDs::editable)), false, false);
 
-    // A parameter would tie the label here; the GUI state of this program has none.
     if (const auto parameterId = getProperty (IDs::parameter).toString(); parameterId.isNotEmpty())
-        getGuiState().findParameter (parameterId);
+        if (auto* parameter = getGuiState().findParameter (parameterId))
+            tieToParameter (*parameter);
 
     applyEditorInsets();
 
     if (auto action = findTriggerProperty (*this, IDs::onTextChange))
         label.onTextChange = std::move (*action);
+}
+
+void LabelItem::tieToParameter (juce::RangedAudioParameter& parameter)
+{
+    label.setEditable (true, false, false);
+    parameterAttachment.reset();
+
+    juce::Component::SafePointer<CustomLabel> safeLabel (&label);
+
+    parameterAttachment = std::make_unique<juce::ParameterAttachment> (parameter, [safeLabel, &parameter] (float value)
+    {
+        if (safeLabel != nullptr)
+            safeLabel->setText (parameter.getText (parameter.convertTo0to1 (value), 1024), juce::dontSendNotification);
+    });
+
+    label.onTextChange = [this, &parameter]
+    {
+        const auto normalised = juce::jlimit (0.0f, 1.0f, parameter.getValueForText (label.getText()));
+
+        if (parameterAttachment != nullptr)
+            parameterAttachment->setValueAsCompleteGesture (parameter.convertFrom0to1 (normalised));
+    };
+
+    parameterAttachment->sendInitialUpdate();
 }
 
 void LabelItem::applyText()

@@ -2,6 +2,12 @@
 
 #include "layout/engine/GuiItem.h"
 
+namespace juce
+{
+    class ParameterAttachment;
+    class RangedAudioParameter;
+}
+
 namespace tavrin
 {
 
@@ -78,15 +84,16 @@ private:
     void applyText();
     void applyJustification();
     void applyEditorInsets();
+    void tieToParameter (juce::RangedAudioParameter& parameter);
 
     CustomLabel label;
 
     // The property path the label's text is bound to, empty while it has its own text.
     juce::String boundPath;
 
-    // Parameter attachments need an audio processor's parameters. The GUI state of this
-    // program has none (GuiState::findParameter always answers null), so "parameter"
-    // ties the label to nothing and no attachment is kept.
+    // The tie to the "parameter": the label shows the parameter's text and edits it. A
+    // plain GUI state has no parameters, so it stays empty there.
+    std::unique_ptr<juce::ParameterAttachment> parameterAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabelItem)
 };

@@ -9,6 +9,8 @@
 #include "layout/items/CustomSliderLookAndFeel.h"
 #include "layout/items/ItemProperties.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace tavrin
 {
 
@@ -74,13 +76,15 @@ juce::String SliderItem::boundParameterId()
 //==============================================================================
 void SliderItem::applyProperties()
 {
+    parameterAttachment.reset();
+
     applyStyle();
     applyTextBox();
     applyRangeAndValue();
 
-    // A parameter would be attached here; the GUI state of this program has none to give.
+    // A plain GUI state has no parameters and answers with none.
     if (const auto parameterId = boundParameterId(); parameterId.isNotEmpty())
-        getGuiState().findParameter (parameterId);
+        parameterAttachment = getGuiState().createSliderAttachment (parameterId, slider);
 
     // An empty name keeps the strip; a name that is not stored clears it.
     if (const auto name = getProperty (IDs::filmstrip).toString(); name.isNotEmpty())

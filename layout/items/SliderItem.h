@@ -3,6 +3,8 @@
 #include "layout/engine/GuiItem.h"
 #include "layout/items/AutoOrientationSlider.h"
 
+namespace juce { class SliderParameterAttachment; }
+
 namespace tavrin
 {
 
@@ -54,6 +56,9 @@ public:
 
     AutoOrientationSlider& getSlider() noexcept               { return slider; }
 
+    /** The attachment to the "parameter", null when there is none. */
+    juce::SliderParameterAttachment* getParameterAttachment() const noexcept   { return parameterAttachment.get(); }
+
 private:
     void applyStyle();
     void applyTextBox();
@@ -62,9 +67,8 @@ private:
 
     AutoOrientationSlider slider;
 
-    // Parameter attachments need an audio processor's parameters. The GUI state of this
-    // program has none (GuiState::findParameter always answers null), so a "parameter"
-    // attribute binds nothing and no attachment is kept.
+    // Made by the GUI state for the "parameter" attribute; a plain GUI state makes none.
+    std::unique_ptr<juce::SliderParameterAttachment> parameterAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderItem)
 };
