@@ -6,7 +6,7 @@
 // What the user sees is reported in the state file, "key=value" lines rewritten whenever
 // they change: the edit switch, the selected node, the layout as one-line XML, and the
 // screen rectangles (x y w h) of the items, the tool box buttons, the GUI tree rows and
-// the palette rows, so a test can aim its clicks and wait on what happened.
+// the palette rows in view, so a test can aim its clicks and wait on what happened.
 
 #include "layout/editor/ToolBox.h"
 #include "layout/engine/Container.h"
@@ -55,7 +55,7 @@ public:
     HostContent (const juce::String& layoutText, const juce::File& stateFileToWrite)
         : stateFile (stateFileToWrite)
     {
-        setSize (400, 300);
+        setSize (400, 500);
         builder.registerStandardLookAndFeels();
         builder.registerStandardFactories();
         state.loadGuiXml (layoutText.toRawUTF8());
@@ -110,13 +110,15 @@ private:
 
             for (int i = 0; i < tree.getNumRowsInTree(); ++i)
                 if (auto* row = dynamic_cast<tavrin::GUITreeEditor::GuiTreeItem*> (tree.getItemOnRow (i)))
-                    lines.add ("row." + nodeName (row->getNode()) + "=" + screenRect (tree, row->getItemPosition (true)));
+                    lines.add ("row." + nodeName (row->getNode()) + "="
+                                 + screenRect (tree, row->getItemPosition (true).withHeight (row->getItemHeight())));
 
             auto& list = toolBox->getPalette().getListBox();
 
             if (auto* model = dynamic_cast<tavrin::Palette::PaletteListModel*> (list.getModel()))
                 for (int i = 0; i < model->names.size(); ++i)
-                    lines.add ("palette." + model->names[i] + "=" + screenRect (list, list.getRowPosition (i, true)));
+                    if (const auto row = list.getRowPosition (i, true); list.getLocalBounds().contains (row))
+                        lines.add ("palette." + model->names[i] + "=" + screenRect (list, row));
         }
 
         const auto text = lines.joinIntoString ("\n") + "\n";

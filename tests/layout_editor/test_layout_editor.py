@@ -196,13 +196,13 @@ class LayoutEditorTest(unittest.TestCase):
                               "the tree opened down to the deep label")
 
         # A palette entry dropped onto a "View" row inserts an empty node of its type.
-        host.drag(host.centre("palette.Label", state), host.centre("row.flex", state))
-        state = host.wait_for(lambda s: "<Label/>" in s["layout"], "the new label in the layout")
-        self.assertRegex(state["layout"], r'<View id="flex"[^>]*>.*<Label/>.*</View>')
+        host.drag(host.centre("palette.ComboBox", state), host.centre("row.flex", state))
+        state = host.wait_for(lambda s: "<ComboBox/>" in s["layout"], "the new combo box in the layout")
+        self.assertRegex(state["layout"], r'<View id="flex"[^>]*>.*<ComboBox/>.*</View>')
         host.screenshot("editor-palette-drop")
 
         host.click(host.centre("button.Undo"))
-        state = host.wait_for(lambda s: "<Label/>" not in s["layout"], "the inserted label undone")
+        state = host.wait_for(lambda s: "<ComboBox/>" not in s["layout"], "the inserted combo box undone")
 
         # A row dragged onto a view row inside it changes nothing ...
         layout_before = state["layout"]
