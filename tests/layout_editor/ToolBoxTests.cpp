@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "layout/editor/FileBrowserDialog.h"
 #include "layout/engine/EditorProperties.h"
 
 namespace tavrin::test
@@ -288,6 +289,71 @@ TEST (ToolBoxLayout, ButtonsAndPanesFollowTheSize)
     EXPECT_NEAR (palette.getBottom(), 698, 1);   // the layout manager's rounding
     EXPECT_GT (tree.getHeight(), props.getHeight());
     EXPECT_EQ (box.getResizeCorner().getBounds(), juce::Rectangle<int> (280, 680, 20, 20));
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test
+{
+namespace
+{
+
+FileBrowserDialog* shownDialog (juce::Component& window)
+{
+    for (auto* child : window.getChildren())
+        if (auto* dialog = dynamic_cast<FileBrowserDialog*> (child))
+            return dialog;
+
+    return nullptr;
+}
+
+TEST (ToolBoxDialogs, SaveAndLoadThroughTheDialogsOverTheLayout)
+{
+    TempFolder temp;
+    EditedWindow<> w;
+    w.toolBox->setLastLocation (temp.folder.getChildFile ("first.xml"));
+
+    w.toolBox->openSaveDialog();
+    auto* dialog = shownDialog (w.window);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getBounds(), w.window.getLocalBounds());
+    EXPECT_EQ (dialog->getAcceptButton().getButtonText(), "Save");
+
+    // The box: x 80, y 75, 240 by 150; the buttons in its bottom row, inset by 20.
+    EXPECT_EQ (dialog->getAcceptButton().getBounds(), juce::Rectangle<int> (200, 199, 100, 26));
+    EXPECT_EQ (dialog->getCancelButton().getBounds(), juce::Rectangle<int> (100, 199, 90, 26));
+    EXPECT_EQ (dialog->getBrowser().getBounds(), juce::Rectangle<int> (80, 75, 240, 114));
+
+    dialog->getBrowser().setFileName ("saved.xml");
+    dialog->getAcceptButton().triggerClick();
+    dispatchPendingMessages();
+
+    const auto saved = temp.folder.getChildFile ("saved.xml");
+    EXPECT_EQ (shownDialog (w.window), nullptr);
+    EXPECT_TRUE (readLayoutFile (saved).isEquivalentTo (w.builder.getGuiTree()));
+    EXPECT_EQ (w.toolBox->getLastLocation(), saved);
+
+    // Loading replaces the tree and the items; cancel closes the dialog and does nothing.
+    w.toolBox->clearLayout();
+    w.toolBox->openLoadDialog();
+    ASSERT_NE (shownDialog (w.window), nullptr);
+    shownDialog (w.window)->getCancelButton().triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (shownDialog (w.window), nullptr);
+    EXPECT_EQ (w.builder.findItemById ("gain"), nullptr);
+
+    w.toolBox->openLoadDialog();
+    dialog = shownDialog (w.window);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getAcceptButton().getButtonText(), "Load");
+    dialog->getBrowser().setFileName ("saved.xml");
+    dialog->getAcceptButton().triggerClick();
+    dispatchPendingMessages();
+
+    EXPECT_EQ (shownDialog (w.window), nullptr);
+    EXPECT_TRUE (w.builder.getGuiTree().isEquivalentTo (readLayoutFile (saved)));
+    EXPECT_NE (w.builder.findItemById ("gain"), nullptr);
 }
 
 } // namespace
