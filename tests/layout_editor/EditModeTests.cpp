@@ -254,3 +254,65 @@ TEST (ItemEditMode, AControllerHoveringOverABoundSliderShowsTheParameterName)
 
 } // namespace
 } // namespace tavrin::test
+
+#include "layout/engine/MouseLambdas.h"
+
+namespace tavrin::test
+{
+namespace
+{
+
+TEST (MouseLambdas, ForwardsTheAttachedComponentsClicksOnly)
+{
+    juce::Component first, second, child;
+    first.setBounds (0, 0, 60, 60);
+    second.setBounds (100, 0, 60, 60);
+    first.addAndMakeVisible (child);
+    child.setBounds (0, 0, 20, 20);
+
+    for (auto* window : { &first, &second })
+    {
+        window->addToDesktop (0);
+        window->setVisible (true);
+    }
+
+    juce::StringArray calls;
+    auto mouse = std::make_unique<MouseLambdas>();
+    mouse->onMouseDown   = [&] (const juce::MouseEvent& e) { calls.add ("down " + juce::String (e.x)); };
+    mouse->onMouseUp     = [&] (const juce::MouseEvent&)   { calls.add ("up"); };
+    mouse->onDoubleClick = [&] (const juce::MouseEvent&)   { calls.add ("double"); };
+
+    auto time = juce::Time::getMillisecondCounter() + 10000.0;
+
+    const auto click = [&time] (juce::Component& window, juce::Point<float> at)
+    {
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto type = juce::MouseInputSource::InputSourceType::mouse;
+        peer->handleMouseEvent (type, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, (juce::int64) (time += 50));
+        peer->handleMouseEvent (type, at, {}, 1.0f, 0.0f, (juce::int64) (time += 50));
+    };
+
+    mouse->attachTo (&first);
+    click (first, { 40.0f, 40.0f });
+    click (first, { 40.0f, 40.0f });   // the second press of a double click
+    click (first, { 5.0f, 5.0f });     // on the child: not forwarded
+    click (second, { 40.0f, 40.0f });
+    EXPECT_EQ (calls.joinIntoString (","), juce::String ("down 40,up,down 40,up,double"));
+
+    calls.clear();
+    time += 1000;
+    mouse->attachTo (&second);
+    click (first, { 40.0f, 40.0f });
+    click (second, { 30.0f, 30.0f });
+    EXPECT_EQ (calls.joinIntoString (","), juce::String ("down 30,up"));
+
+    // Destroyed, it leaves its component.
+    mouse.reset();
+    time += 1000;
+    click (second, { 30.0f, 30.0f });
+    EXPECT_EQ (calls.size(), 2);
+}
+
+} // namespace
+} // namespace tavrin::test
