@@ -13,25 +13,7 @@ from pathlib import Path
 
 from zrv51e2e import VirtualDisplay, artifacts_folder, wait_until
 
-LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
-<layout>
-  <View id="root" display="contents" background-color="ff303030">
-    <View id="panel" display="contents" margin="5" padding="7" background-color="ff505050"
-          pos-x="10" pos-y="10" pos-width="250" pos-height="200">
-      <Slider id="gain" pos-x="10%" pos-y="15" pos-width="60%" pos-height="50"/>
-      <Label id="pixels" text="drag me" background-color="ff2060a0"
-             pos-x="100" pos-y="100" pos-width="80" pos-height="30"/>
-      <View id="inner" display="contents" background-color="ff707070"
-            pos-x="20" pos-y="130" pos-width="60" pos-height="40">
-        <Label id="deep" text="deep" pos-x="1" pos-y="1" pos-width="40" pos-height="20"/>
-      </View>
-    </View>
-    <View id="flex" background-color="ff406040" pos-x="280" pos-y="10" pos-width="100" pos-height="200">
-      <Label id="inflex" text="in flex"/>
-    </View>
-  </View>
-</layout>
-"""
+LAYOUT = (Path(__file__).resolve().parent / "edited-layout.xml").read_text()
 
 
 def host_path():
