@@ -132,9 +132,13 @@ private:
             auto& list = toolBox->getPalette().getListBox();
 
             if (auto* model = dynamic_cast<tavrin::Palette::PaletteListModel*> (list.getModel()))
+            {
+                lines.add ("paletteSelected=" + model->names[list.getSelectedRow()]);
+
                 for (int i = 0; i < model->names.size(); ++i)
                     if (const auto row = list.getRowPosition (i, true); list.getLocalBounds().contains (row))
                         lines.add ("palette." + model->names[i] + "=" + screenRect (list, row));
+            }
         }
 
         const auto text = lines.joinIntoString ("\n") + "\n";

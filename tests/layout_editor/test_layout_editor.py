@@ -196,6 +196,8 @@ class LayoutEditorTest(unittest.TestCase):
         state = host.wait_for(lambda s: "row.deep" in s and "row.flex" in s, "the tree opened down to the deep label")
 
         # A palette entry dropped onto a "View" row inserts an empty node of its type.
+        host.click_until(host.centre("palette.ComboBox", state), lambda s: s["paletteSelected"] == "ComboBox",
+                         "the palette row selected")
         host.drag_and_drop(host.centre("palette.ComboBox", state), host.centre("row.flex", state))
         state = host.wait_for(lambda s: "<ComboBox/>" in s["layout"], "the new combo box in the layout")
         self.assertRegex(state["layout"], r'<View id="flex"[^>]*>.*<ComboBox/>.*</View>')
@@ -211,6 +213,7 @@ class LayoutEditorTest(unittest.TestCase):
         state = host.wait_for(lambda s: "row.deep" in s and "row.flex" in s, "the tree opened down to the deep label")
 
         # A row dragged onto another view row moves its node there ...
+        host.click_until(host.centre("row.pixels", state), lambda s: s["selected"] == "pixels", "the label's row selected")
         host.drag_and_drop(host.centre("row.pixels", state), host.centre("row.flex", state))
         state = host.wait_for(lambda s: re.search(r'<View id="flex"[^>]*>.*id="pixels".*</View>', s["layout"]),
                               "the label moved into the flex view")
