@@ -181,7 +181,9 @@ class LayoutEditorTest(unittest.TestCase):
         self.assertEqual(host.node("pixels", state)["pos-width"], "80")
         host.screenshot("editor-dragged")
 
-        # One undoable change.
+        # One undoable change. (A harmless first press in the tool box, see click_until.)
+        host.click_until(host.centre("palette.View"), lambda s: s["paletteSelected"] == "View",
+                         "the palette row selected")
         host.click(host.centre("button.Undo"))
         state = host.wait_for(lambda s: host.node("pixels", s).get("pos-x") == "100", "the move undone")
         self.assertEqual(host.node("pixels", state)["pos-y"], "100")
