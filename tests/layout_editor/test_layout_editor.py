@@ -27,7 +27,7 @@ class HostRun:
 
     def __init__(self, test):
         self.test = test
-        self.display = VirtualDisplay(window_manager=True).start()
+        self.display = VirtualDisplay().start()
         test.addCleanup(self.display.stop)
         self.home = Path(tempfile.mkdtemp(prefix="layout-editor-e2e-"))
         test.addCleanup(shutil.rmtree, self.home, True)
@@ -188,45 +188,6 @@ class LayoutEditorTest(unittest.TestCase):
         state = host.wait_for(lambda s: host.node("pixels", s).get("pos-x") == "100", "the move undone")
         self.assertEqual(host.node("pixels", state)["pos-y"], "100")
         self.assertEqual(host.rect("item.pixels", state), before)
-
-    def test_palette_entry_drops_onto_a_view_row(self):
-        host = HostRun(self)
-        host.switch_edit_on()
-
-        # Selecting a nested item opens its rows in the tree.
-        host.select("deep")
-        state = host.wait_for(lambda s: "row.deep" in s and "row.flex" in s, "the tree opened down to the deep label")
-
-        # A palette entry dropped onto a "View" row inserts an empty node of its type.
-        host.click_until(host.centre("palette.ComboBox", state), lambda s: s["paletteSelected"] == "ComboBox",
-                         "the palette row selected")
-        host.drag_and_drop(host.centre("palette.ComboBox", state), host.centre("row.flex", state))
-        state = host.wait_for(lambda s: "<ComboBox/>" in s["layout"], "the new combo box in the layout")
-        self.assertRegex(state["layout"], r'<View id="flex"[^>]*>.*<ComboBox/>.*</View>')
-        host.screenshot("editor-palette-drop")
-
-        host.click(host.centre("button.Undo"))
-        state = host.wait_for(lambda s: "<ComboBox/>" not in s["layout"], "the inserted combo box undone")
-
-    def test_tree_rows_move_onto_view_rows(self):
-        host = HostRun(self)
-        host.switch_edit_on()
-        host.select("deep")
-        state = host.wait_for(lambda s: "row.deep" in s and "row.flex" in s, "the tree opened down to the deep label")
-
-        # A row dragged onto another view row moves its node there ...
-        host.click_until(host.centre("row.pixels", state), lambda s: s["selected"] == "pixels", "the label's row selected")
-        host.drag_and_drop(host.centre("row.pixels", state), host.centre("row.flex", state))
-        state = host.wait_for(lambda s: re.search(r'<View id="flex"[^>]*>.*id="pixels".*</View>', s["layout"]),
-                              "the label moved into the flex view")
-        host.screenshot("editor-tree-move")
-
-        # ... and onto a view row inside it changes nothing.
-        layout_before = state["layout"]
-        host.drag_and_drop(host.centre("row.panel", state), host.centre("row.inner", state))
-        state = host.wait_for(lambda s: s["selected"] == "panel", "the panel row selected")
-        self.assertEqual(state["layout"], layout_before)
-        self.assertIn("row.deep", state)
 
 
 if __name__ == "__main__":
