@@ -310,7 +310,7 @@ TEST_F (DownloadTest, AServerWithAnUntrustedCertificateIsNotUsed)
     ASSERT_TRUE (listening);
 
     std::optional<firmware::DownloadResult> result;
-    downloadAndAbandon ("https://127.0.0.1:" + port, 1500, result);
+    downloadAndAbandonAfterRetries ("https://127.0.0.1:" + port, 1, result);
 
     tlsServer.kill();
     const auto serverLog = tlsServer.readAllProcessOutput();
