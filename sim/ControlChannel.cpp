@@ -17,30 +17,6 @@ namespace
     // How often the reader looks for a missing file, new lines in a file, or a stop
     // request: short enough for a test, rare enough to cost nothing.
     constexpr int pollIntervalMs = 20;
-
-    void runCompleteLines (std::string& pending)
-    {
-        for (auto newline = pending.find ('\n'); newline != std::string::npos; newline = pending.find ('\n'))
-        {
-            const auto line = pending.substr (0, newline);
-            pending.erase (0, newline + 1);
-
-            if (! Simulator::get().runControlLine (line))
-                std::fprintf (stderr, "zrv51sim: control line not understood: %s\n", line.c_str());
-        }
-    }
-}
-
-ControlChannel::ControlChannel (std::string pathToRead)
-    : path (std::move (pathToRead)),
-      thread ([this] { run(); })
-{
-}
-
-ControlChannel::~ControlChannel()
-{
-    stopRequested = true;
-    thread.join();
 }
 
 void ControlChannel::run()

@@ -358,6 +358,34 @@ void Simulator::stopControlChannel()
     channel.reset();    // joins its thread
 }
 
+//==============================================================================
+ControlChannel::ControlChannel (std::string pathToRead)
+    : path (std::move (pathToRead)),
+      thread ([this] { run(); })
+{
+}
+
+ControlChannel::~ControlChannel()
+{
+    stopRequested = true;
+    thread.join();
+}
+
+void ControlChannel::runCompleteLines (std::string& pending)
+{
+    for (auto newline = pending.find ('\n'); newline != std::string::npos; newline = pending.find ('\n'))
+    {
+        auto line = pending.substr (0, newline);
+        pending.erase (0, newline + 1);
+
+        if (! line.empty() && line.back() == '\r')
+            line.pop_back();
+
+        if (! Simulator::get().runControlLine (line))
+            std::fprintf (stderr, "zrv51sim: control line not understood: %s\n", line.c_str());
+    }
+}
+
 bool Simulator::runControlLine (const std::string& rawLine)
 {
     const auto line = trimmed (rawLine);

@@ -40,6 +40,10 @@ public:
 private:
     void run();
 
+    /** Runs every complete line of `pending` (a line may end in "\r\n") and keeps the
+        unfinished rest. */
+    static void runCompleteLines (std::string& pending);
+
     std::string path;
     std::atomic<bool> stopRequested { false };
     std::thread thread;
