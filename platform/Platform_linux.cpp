@@ -1,4 +1,5 @@
 #include "Platform.h"
+#include "BoundedRead.h"
 
 #include <juce_events/juce_events.h>
 
@@ -66,31 +67,16 @@ SmallFile readSmallRegularFile (const juce::File& file, size_t maxBytes, juce::M
     if (info.st_size < 0 || (unsigned long long) info.st_size > maxBytes)
         return SmallFile::tooLarge;
 
-    juce::MemoryBlock bytes (maxBytes + 1);
-    size_t total = 0;
-
-    while (total < bytes.getSize())
+    return detail::readAtMost (maxBytes, [fd] (char* into, size_t wanted) -> long long
     {
-        const auto got = ::read (fd, static_cast<char*> (bytes.getData()) + total, bytes.getSize() - total);
+        for (;;)
+        {
+            const auto got = ::read (fd, into, wanted);
 
-        if (got < 0 && errno == EINTR)
-            continue;
-
-        if (got < 0)
-            return SmallFile::unreadable;
-
-        if (got == 0)
-            break;
-
-        total += (size_t) got;
-    }
-
-    if (total > maxBytes)
-        return SmallFile::tooLarge;
-
-    bytes.setSize (total);
-    content = std::move (bytes);
-    return SmallFile::read;
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
+    }, content);
 }
 
 juce::File executableFolder()

@@ -1,4 +1,5 @@
 #include "Platform.h"
+#include "BoundedRead.h"
 
 #include <juce_events/juce_events.h>
 
@@ -58,29 +59,15 @@ SmallFile readSmallRegularFile (const juce::File& file, size_t maxBytes, juce::M
     if (size.QuadPart < 0 || (unsigned long long) size.QuadPart > maxBytes)
         return SmallFile::tooLarge;
 
-    juce::MemoryBlock bytes (maxBytes + 1);
-    size_t total = 0;
-
-    while (total < bytes.getSize())
+    return detail::readAtMost (maxBytes, [handle] (char* into, size_t wanted) -> long long
     {
         DWORD got = 0;
-        const auto wanted = (DWORD) juce::jmin ((size_t) 65536, bytes.getSize() - total);
 
-        if (! ReadFile (handle, static_cast<char*> (bytes.getData()) + total, wanted, &got, nullptr))
-            return SmallFile::unreadable;
+        if (! ReadFile (handle, into, (DWORD) juce::jmin ((size_t) 65536, wanted), &got, nullptr))
+            return -1;
 
-        if (got == 0)
-            break;
-
-        total += got;
-    }
-
-    if (total > maxBytes)
-        return SmallFile::tooLarge;
-
-    bytes.setSize (total);
-    content = std::move (bytes);
-    return SmallFile::read;
+        return (long long) got;
+    }, content);
 }
 
 juce::File executableFolder()
