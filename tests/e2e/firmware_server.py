@@ -32,12 +32,18 @@ def image_with_version(major, minor, patch, size=4096):
     return bytes(body)
 
 
+# Ports handed out by unused_base_url, held until the process ends.
+_held_ports = []
+
+
 def unused_base_url():
+    """An address where nothing listens, and nothing will while this process runs: the
+    port stays bound (a connection to a bound socket that does not listen is refused),
+    so no server of a test running beside this one can be given it."""
     probe = socket.socket()
     probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    return f"http://127.0.0.1:{port}"
+    _held_ports.append(probe)
+    return f"http://127.0.0.1:{probe.getsockname()[1]}"
 
 
 class FirmwareServer:

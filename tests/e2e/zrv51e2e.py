@@ -18,9 +18,11 @@ The framework's single-instance lock is machine-wide on Linux (/var/tmp/juceAppL
 so a run started while any other copy of the program is up would exit at once. Where it
 can (as root, with util-linux's unshare), each run therefore gets a private /var/tmp kept
 in its home folder: runs that share a home share the lock, as one user's starts do, and
-nothing else on the machine interferes. Otherwise runs see each other. The e2e tests share
-one CTest resource lock all the same: every start unpacks the updater into the one folder
-next to the executable.
+nothing else on the machine interferes. Otherwise runs see each other.
+
+Every start also unpacks the updater into the folder next to the executable, so each
+test process runs a private copy of the program in a temporary folder of its own
+(app_path): test processes running side by side (ctest -j) never share that folder.
 
 Input and waiting: every step that follows a user action waits on what the program
 shows, never on a fixed pause, since test machines are busy. With the program's
@@ -29,7 +31,7 @@ program has handled it and a click once the program has handled its release; che
 pixels poll screenshots until they hold (Window.screenshot_when) or until the picture
 stops changing (Window.settled_screenshot).
 
-Settings (environment): ZRV51_APP, the program (default build/bin/...);
+Settings (environment): ZRV51_APP, the program as built (default build/bin/...);
 ZRV51_SIM_LIBRARY, the simulated device (default build/sim/libzrv51sim.so);
 ZRV51_E2E_ARTIFACTS, where screenshots and logs go (default build/e2e-artifacts);
 ZRV51_E2E_TIME_SCALE, how many times longer every wait may take (default 1; the sanitizer
@@ -37,6 +39,7 @@ builds, which slow the program down several times, set it).
 Standard library only; run it with Debian's /usr/bin/python3.
 """
 
+import atexit
 import os
 import shutil
 import struct
@@ -52,8 +55,34 @@ ROOT = Path(__file__).resolve().parents[2]
 WINDOW_TITLE = "ZRV51 Noise Cancellation Tool"
 
 
-def app_path():
+def built_app_path():
+    """The program as the build made it (ZRV51_APP)."""
     return Path(os.environ.get("ZRV51_APP") or ROOT / "build" / "bin" / WINDOW_TITLE)
+
+
+_installation = None
+
+
+def app_path():
+    """The program this test process starts: a private copy of the built one, made at the
+    first call in a temporary folder of this process and removed when it exits. Every
+    start unpacks the updater into the folder next to the executable (ZRV51/pack), so
+    test processes running side by side would otherwise rewrite each other's updater;
+    the starts of one process share their copy, as one installation's starts do."""
+    global _installation
+    if _installation is None:
+        built = built_app_path()
+        if not built.is_file():
+            raise FileNotFoundError(f"the program is not built: {built}")
+        folder = Path(tempfile.mkdtemp(prefix="zrv51-e2e-install-"))
+        atexit.register(shutil.rmtree, folder, ignore_errors=True)
+        copy = folder / built.name
+        try:
+            os.link(built, copy)        # same file system: no copying of a large binary
+        except OSError:
+            shutil.copy2(built, copy)
+        _installation = copy
+    return _installation
 
 
 def sim_library_path():
@@ -124,6 +153,23 @@ def wait_until(condition, timeout, interval=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
+
+
+def wait_for_input(handled, nudge, what, on_timeout=None):
+    """Waits until handled() holds after an input event, nudging the pointer once (nudge())
+    if it does not within NUDGE_AFTER seconds. On time-out, on_timeout() may add to the
+    error's text (what the program shows)."""
+    try:
+        wait_until(handled, NUDGE_AFTER, what=what)
+        return
+    except TimeoutError:
+        pass
+    print(f"(nudged the pointer waiting for {what})", file=sys.stderr, flush=True)
+    nudge()
+    try:
+        wait_until(handled, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the program to handle {what}")
+    except TimeoutError as e:
+        raise TimeoutError(f"{e}{on_timeout() if on_timeout else ''}") from None
 
 
 # ---------------------------------------------------------------------------------------
@@ -376,20 +422,12 @@ class Window:
 
     def _wait_handled(self, handled, x, y, what):
         """Waits until handled() holds, nudging the pointer at (x, y) once (see NUDGE_AFTER)."""
-        try:
-            wait_until(handled, NUDGE_AFTER, what=what)
-            return
-        except TimeoutError:
-            pass
-        print(f"(nudged the pointer at {x}, {y} waiting for {what})", file=sys.stderr, flush=True)
-        self._nudge(x, y)
-        try:
-            wait_until(handled, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the program to handle {what}")
-        except TimeoutError as e:
+        def shows():
             # What the screen showed then, for whoever looks into it.
             shot = f"input-not-handled-{self.id}-{x}-{y}"
             self.display.run("import", "-window", "root", f"png24:{artifacts_folder() / shot}.png", check=False)
-            raise TimeoutError(f"{e}; it shows {self.report.read()} (screen: {shot}.png)") from None
+            return f"; it shows {self.report.read()} (screen: {shot}.png)"
+        wait_for_input(handled, lambda: self._nudge(x, y), what, shows)
 
     def _wait_for_pointer(self, x, y):
         if self.report is not None and self._inside(x, y):
