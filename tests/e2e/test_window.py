@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 from test_control_panel import wait_for_reporting_window
-from zrv51e2e import Program, SimControl, VirtualDisplay, VisibleState, wait_until
+from zrv51e2e import INPUT_TIMEOUT, NUDGE_AFTER, Program, SimControl, VirtualDisplay, VisibleState, wait_until
 
 # Window positions of the title bar's controls.
 MINIMISE = (519, 31)
@@ -49,14 +49,41 @@ class WindowRun:
         self.display.run("xdotool", "mousemove", "--sync", str(x), str(y))
 
     def drag_on_screen(self, start, end, steps=12):
-        """A press, a move in steps and a release, in screen coordinates (the window may
-        move under the pointer)."""
+        """A press, a move in steps and a release, in screen coordinates, with the window
+        following the pointer: the press is on the window, which each step moves by as
+        much as the pointer. Each step waits until the window is where that step puts it,
+        as a hand follows what it drags: the framework turns a move into a screen position
+        with the window's position as it last knew it, so a move handled while an earlier
+        one is still being carried out lands the window off by that earlier step."""
+        x0, y0 = self.window.geometry()[:2]
+        releases = self.window._releases()
         self.screen_mouse(*start)
         self.display.run("xdotool", "mousedown", "1")
         for i in range(1, steps + 1):
-            self.screen_mouse(round(start[0] + (end[0] - start[0]) * i / steps),
-                              round(start[1] + (end[1] - start[1]) * i / steps))
+            x = round(start[0] + (end[0] - start[0]) * i / steps)
+            y = round(start[1] + (end[1] - start[1]) * i / steps)
+            self.screen_mouse(x, y)
+            self.wait_for_window_at(x0 + x - start[0], y0 + y - start[1], (x, y))
         self.display.run("xdotool", "mouseup", "1")
+        # The pointer is where the press was, on the window that moved along.
+        self.window._wait_for_releases(releases + 1, start[0] - x0, start[1] - y0, "the drag's release")
+
+    def wait_for_window_at(self, x, y, pointer):
+        """Waits until the window's top left corner is at x, y on the screen, nudging the
+        pointer at `pointer` (a pixel away and back) once if the program is slow to see
+        the move (see NUDGE_AFTER in the harness)."""
+        there = lambda: self.window.geometry()[:2] == (x, y)
+        try:
+            wait_until(there, NUDGE_AFTER, what="the window to follow")
+            return
+        except TimeoutError:
+            pass
+        self.screen_mouse(pointer[0] - 1, pointer[1])
+        self.screen_mouse(*pointer)
+        try:
+            wait_until(there, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the window to move to {x}, {y}")
+        except TimeoutError as e:
+            raise TimeoutError(f"{e}; it is at {self.window.geometry()[:2]}") from None
 
 
 def stored_settings(home):
