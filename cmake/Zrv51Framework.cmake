@@ -64,6 +64,20 @@ if(NOT ZRV51_DEVICELINK_ONLY AND NOT WIN32)
     target_compile_options(juce_deps PRIVATE ${ZRV51_WEBKIT_CFLAGS_OTHER})
 endif()
 
+# In an UndefinedBehaviorSanitizer build every report stops the program, and a report
+# that stops it cannot be suppressed. The framework's graphics module has one finding
+# of its own (tests/sanitizers/ubsan.supp): there, its index checks report and carry on,
+# so the suppression file can name it; anything it does not name still stops the
+# program (halt_on_error).
+if(ZRV51_SANITIZE MATCHES "undefined")
+    get_target_property(juce_graphics_sources juce::juce_graphics INTERFACE_SOURCES)
+    foreach(source ${juce_graphics_sources})
+        if(source MATCHES "juce_graphics\\.cpp$")
+            set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fsanitize-recover=bounds)
+        endif()
+    endforeach()
+endif()
+
 # Export what the modules' interface gave this library to everyone who links it.
 target_include_directories(juce_deps INTERFACE
     $<TARGET_PROPERTY:juce_deps,INCLUDE_DIRECTORIES>)

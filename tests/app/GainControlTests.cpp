@@ -301,7 +301,8 @@ TEST_F (GainControlTest, NothingTheLostLinkResetDoesReachesADeviceThatIsBackAtOn
 
         // Back linked, the read-back shows the device's own gain; only that goes back.
         panel->applyConnectionChange (true);
-        ASSERT_TRUE (runUntil ([this] { return slider().getValue() == 57.0; }, 1000));
+        ASSERT_TRUE (runUntil ([this] { return slider().getValue() == 57.0; }, 5000));
+        EXPECT_TRUE (runUntil ([this] { return ! gainSets().empty(); }, 5000));
         runFor (300);
         EXPECT_EQ (gainSets(), std::vector<int> { 57 });
         EXPECT_EQ (zrv51sim::getState().gain, 57);

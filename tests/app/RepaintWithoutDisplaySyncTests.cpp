@@ -9,7 +9,11 @@
 
 TEST (RepaintWithoutDisplaySync, StopsAtTheFirstRefreshAndOutlivesTheWindowsPeer)
 {
-    juce::Component window;
+    // An opaque window paints all of itself.
+    struct Window  : juce::Component
+    {
+        void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::black); }
+    } window;
     window.setBounds (10, 10, 120, 80);
     window.setOpaque (true);
 

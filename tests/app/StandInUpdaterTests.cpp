@@ -86,8 +86,16 @@ TEST_F (StandInUpdater, StallStopsAtOneHundredPercentAndKeepsRunning)
 {
     ASSERT_TRUE (start ({ "ZRV51_UPDATER_MODE=stall" }, image.getFullPathName()));
 
-    // 200 ms to reach 100 %, then nothing more however long one waits.
-    EXPECT_FALSE (process.waitForProcessToFinish (1500));
+    // 200 ms to reach 100 % (longer on a busy machine), then nothing more however long
+    // one waits.
+    const auto reached = [&] { return progressLines().contains ("100%"); };
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+
+    while (! reached() && process.isRunning() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+
+    ASSERT_TRUE (reached()) << progressLines().joinIntoString (" ");
+    EXPECT_FALSE (process.waitForProcessToFinish (1000));
     EXPECT_EQ (progressLines(), percentagesUpTo (100));
 }
 

@@ -219,7 +219,7 @@ struct ProcessorPanel
     }
 
     zrv51test::TestProcessor processor;
-    juce::Component parent;
+    PanelParent parent;
     ProcessorState state { processor };
     GuiBuilder builder { state };
 };

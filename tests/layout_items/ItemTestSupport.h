@@ -114,6 +114,14 @@ inline juce::Image fixtureImage (const juce::String& fileName)
 }
 
 //==============================================================================
+/** The component a test's layout is built under. A test that puts it on the desktop
+    makes it an opaque window, and an opaque component must paint all of itself. */
+struct PanelParent  : juce::Component
+{
+    void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::black); }
+};
+
+//==============================================================================
 /** A layout built the way the panels build theirs, with this library's items and looks
     installed: size, standard tables, triggers, layout text, build. */
 struct ItemPanel
@@ -151,7 +159,7 @@ struct ItemPanel
         builder.getRootItem()->configureItem();
     }
 
-    juce::Component parent;
+    PanelParent parent;
     GuiState state;
     GuiBuilder builder { state };
 };

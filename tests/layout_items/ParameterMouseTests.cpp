@@ -70,7 +70,7 @@ TEST (ParameterMouse, RealPointerInputMovesTheParametersAndTheWidgetsFollowThem)
     zrv51test::TestProcessor processor;
     ProcessorState state (processor);
     GuiBuilder builder (state);
-    juce::Component window;
+    PanelParent window;
 
     window.setSize (320, 150);
     builder.registerStandardLookAndFeels();

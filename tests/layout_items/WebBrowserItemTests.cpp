@@ -34,10 +34,28 @@ struct LocalPages
                                   .getNonexistentChildFile ("web-view-pages", {}, false) };
 };
 
+/** The browser runs in a child process. In a standalone program the framework starts it
+    by running the executable afresh (the test main hands that start to the browser);
+    otherwise it runs the browser in a bare fork of this process, which carries on with a
+    copy of every thread-bound object the test holds and ends through the static
+    destructors of a copy of the test. While this lives, the test counts as standalone. */
+struct BrowserStartsAsInTheProgram
+{
+    BrowserStartsAsInTheProgram()
+    {
+        if (juce::JUCEApplicationBase::createInstance == nullptr)
+            juce::JUCEApplicationBase::createInstance = [] { return (juce::JUCEApplicationBase*) nullptr; };
+    }
+
+    ~BrowserStartsAsInTheProgram()      { juce::JUCEApplicationBase::createInstance = nullptr; }
+};
+
 TEST (WebBrowserItem, LoadsTheLayoutsPageAtEveryConfigurationAndFollowsAClickedLink)
 {
     if (! canUseThePointer())
         GTEST_SKIP() << "needs an X display and xdotool";
+
+    BrowserStartsAsInTheProgram standalone;
 
     LocalPages pages;
     ItemPanel panel (layoutWith ("<WebBrowserComponent id=\"web\" url=\"" + pages.urlOf ("first.html") + "\"/>"), 320, 200);

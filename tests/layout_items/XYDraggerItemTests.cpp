@@ -43,7 +43,7 @@ struct ProcessorPanel
         return *found;
     }
 
-    struct DropParent  : public juce::Component, public juce::DragAndDropContainer {};
+    struct DropParent  : public PanelParent, public juce::DragAndDropContainer {};
 
     zrv51test::TestProcessor processor;
     DropParent parent;

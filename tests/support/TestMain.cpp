@@ -13,6 +13,14 @@ static int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
  #if JUCE_WEB_BROWSER
 namespace juce { extern int juce_gtkWebkitMain (int argc, const char* argv[]); }
+
+  #if defined (__SANITIZE_ADDRESS__)
+// The browser's child process (this executable started again) runs nothing of ours, only
+// WebKitGTK's main loop; the leak check at its exit looks at WebKit's threads and its own
+// stopping of them crashes. The test process itself keeps its leak check.
+static bool runsTheBrowserProcess = false;
+extern "C" int __lsan_is_turned_off()  { return runsTheBrowserProcess ? 1 : 0; }
+  #endif
  #endif
 #endif
 
@@ -21,7 +29,12 @@ int main (int argc, char** argv)
    #if ZRV51_TEST_GUI && JUCE_WEB_BROWSER
     // A web view's browser runs in a child process started from this executable.
     if (argc >= 2 && juce::String (argv[1]) == "--juce-gtkwebkitfork-child")
+    {
+       #if defined (__SANITIZE_ADDRESS__)
+        runsTheBrowserProcess = true;
+       #endif
         return juce::juce_gtkWebkitMain (argc, (const char**) argv);
+    }
    #endif
 
     ::testing::InitGoogleTest (&argc, argv);
