@@ -243,8 +243,25 @@ void NoiseControlApplication::MainWindow::downloadFirmware (SafePointer<MainWind
         return;
 
     auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+
+    // The window's destruction asks the job to exit; that request wakes the run's pauses,
+    // so that the run sleeps through them instead of asking every few milliseconds.
+    struct ExitSignal  : public juce::Thread::Listener
+    {
+        void exitSignalSent() override    { event.signal(); }
+        juce::WaitableEvent event;
+    } exitSignal;
+
+    if (job != nullptr)
+        job->addListener (&exitSignal);
+
     const auto result = firmware::downloadImage (firmware::imageUrl(), firmware::storedImageFile(),
-                                                 [job] { return job != nullptr && job->shouldExit(); });
+                                                 [job] { return job != nullptr && job->shouldExit(); },
+                                                 {}, firmware::image::maximumDownloadSize,
+                                                 job != nullptr ? &exitSignal.event : nullptr);
+
+    if (job != nullptr)
+        job->removeListener (&exitSignal);
 
     if (! result.has_value())
         return;

@@ -3,6 +3,7 @@
 #include "update/FirmwareImage.h"
 
 #include <iostream>
+#include <limits>
 
 namespace firmware
 {
@@ -13,16 +14,21 @@ class FirmwareTransfer::TransferThread  : public juce::Thread
 public:
     explicit TransferThread (FirmwareTransfer& t)  : juce::Thread ("Firmware transfer"), transfer (t) {}
 
-    void run() override    { transfer.run(); }
+    void run() override
+    {
+        transfer.run();
+        transfer.signalStateChange();
+    }
 
 private:
     FirmwareTransfer& transfer;
 };
 
 //==============================================================================
-FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs, juce::int64 maxBytes)
+FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs, juce::int64 maxBytes,
+                                    juce::WaitableEvent* changed)
     : url (u), target (t), partialFile (partialDownloadFile (t)),
-      connectTimeoutMs (timeoutMs), maximumBytes (maxBytes)
+      connectTimeoutMs (timeoutMs), maximumBytes (maxBytes), stateChanged (changed)
 {
     thread = std::make_unique<TransferThread> (*this);
     thread->startThread();
@@ -47,6 +53,12 @@ void FirmwareTransfer::cancel()
 
     if (stream != nullptr)
         stream->cancel();
+}
+
+void FirmwareTransfer::signalStateChange()
+{
+    if (stateChanged != nullptr)
+        stateChanged->signal();
 }
 
 void FirmwareTransfer::run()
@@ -104,6 +116,7 @@ void FirmwareTransfer::run()
 
     statusCode = status;
     state = State::transferring;
+    signalStateChange();
 
     bool ok = status == 200 && copyBody (*out) && ! cancelled;
 
@@ -173,40 +186,64 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
 //==============================================================================
 namespace
 {
-    /** Waits up to ms milliseconds in short slices; false when told to exit meanwhile
-        or when done() became true (then it returns early, true). */
-    bool waitFor (int ms, const std::function<bool()>& shouldExit, const std::function<bool()>& done = {})
+    /** The pauses of one download run: each ends early when the run must exit or when
+        what it waits for has come. */
+    class Pauses
     {
-        constexpr int slice = 20;
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, ms);
-
-        for (;;)
+    public:
+        Pauses (const std::function<bool()>& shouldExitToUse, juce::WaitableEvent* exitSignal)
+            : shouldExit (shouldExitToUse),
+              wakeUp (exitSignal != nullptr ? *exitSignal : ownWakeUp),
+              // Without a signal for the exit request it can only be asked for.
+              slice (exitSignal != nullptr ? std::numeric_limits<int>::max() : 20)
         {
-            if (shouldExit())
-                return false;
-
-            if (done != nullptr && done())
-                return true;
-
-            const auto now = juce::Time::getMillisecondCounter();
-
-            if (now >= end)
-                return true;
-
-            juce::Thread::sleep ((int) juce::jmin ((juce::uint32) slice, end - now));
         }
-    }
+
+        /** The event that ends a pause early; the run's transfer signals it. */
+        juce::WaitableEvent& getWakeUp() noexcept    { return wakeUp; }
+
+        /** Waits up to ms milliseconds; false when told to exit meanwhile, true when the
+            time is up or done() became true. */
+        bool waitFor (int ms, const std::function<bool()>& done = {})
+        {
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, ms);
+
+            for (;;)
+            {
+                if (shouldExit())
+                    return false;
+
+                if (done != nullptr && done())
+                    return true;
+
+                const auto now = juce::Time::getMillisecondCounter();
+
+                if (now >= end)
+                    return true;
+
+                wakeUp.wait ((double) juce::jmin ((juce::uint32) slice, end - now));
+            }
+        }
+
+    private:
+        const std::function<bool()>& shouldExit;
+        juce::WaitableEvent ownWakeUp;
+        juce::WaitableEvent& wakeUp;
+        const int slice;
+    };
 }
 
 std::optional<DownloadResult> downloadImage (const juce::URL& url,
                                              const juce::File& target,
                                              const std::function<bool()>& shouldExit,
                                              const DownloadTiming& timing,
-                                             juce::int64 maximumBytes)
+                                             juce::int64 maximumBytes,
+                                             juce::WaitableEvent* exitSignal)
 {
     if (url.isEmpty())
         return {};
 
+    Pauses pauses (shouldExit, exitSignal);
     std::unique_ptr<FirmwareTransfer> transfer;
 
     // Connect, retrying while there is no transfer to be had.
@@ -215,13 +252,14 @@ std::optional<DownloadResult> downloadImage (const juce::URL& url,
         if (shouldExit())
             return {};
 
-        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs, maximumBytes);
+        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs, maximumBytes,
+                                                       &pauses.getWakeUp());
 
         const auto connected = [&] { return transfer->getState() != FirmwareTransfer::State::connecting; };
 
         while (! connected())
         {
-            if (! waitFor (timing.progressPauseMs, shouldExit, connected))
+            if (! pauses.waitFor (timing.progressPauseMs, connected))
                 return {};    // the transfer's destructor cancels it and removes its file
         }
 
@@ -231,7 +269,7 @@ std::optional<DownloadResult> downloadImage (const juce::URL& url,
         juce::Logger::writeToLog ("downloadtask could not be created\n");
         transfer.reset();
 
-        if (! waitFor (timing.retryPauseMs, shouldExit))
+        if (! pauses.waitFor (timing.retryPauseMs))
             return {};
     }
 
@@ -241,7 +279,7 @@ std::optional<DownloadResult> downloadImage (const juce::URL& url,
     {
         std::cout << "downloading...\n" << std::flush;
 
-        if (! waitFor (timing.progressPauseMs, shouldExit, finished))
+        if (! pauses.waitFor (timing.progressPauseMs, finished))
             return {};
     }
 

@@ -52,9 +52,11 @@ public:
 
     /** Starts the transfer. connectTimeoutMs bounds both the connection and any
         stretch in which the body moves slower than 100 bytes a second; maximumBytes
-        is the largest body that is accepted. */
+        is the largest body that is accepted. When stateChanged is given, the transfer
+        signals it from its thread each time its state changes (it must outlive the
+        transfer). */
     FirmwareTransfer (const juce::URL& url, const juce::File& target, int connectTimeoutMs,
-                      juce::int64 maximumBytes);
+                      juce::int64 maximumBytes, juce::WaitableEvent* stateChanged = nullptr);
 
     /** Cancels a transfer that is still running and waits for its thread. */
     ~FirmwareTransfer();
@@ -75,6 +77,7 @@ private:
     class TransferThread;
 
     void run();
+    void signalStateChange();
     bool copyBody (juce::FileOutputStream& out);
 
     /** Runs f on the stream under streamLock, so that it never overlaps cancel(). */
@@ -89,6 +92,7 @@ private:
     const juce::File target, partialFile;
     const int connectTimeoutMs;
     const juce::int64 maximumBytes;
+    juce::WaitableEvent* const stateChanged;
 
     std::atomic<State> state { State::connecting };
     std::atomic<bool> failed { false }, cancelled { false };
@@ -134,11 +138,16 @@ struct DownloadTiming
     shouldExit is asked at least every 20 ms; when it gives true the run cancels its
     transfer, deletes the partial file and gives an empty optional (no result).
     An empty URL gives an empty optional at once.
+
+    A caller that can tell when shouldExit turns true passes exitSignal and signals it
+    then: the run sleeps through its pauses on that event (which its transfer signals
+    too, at each change of state) instead of waking every 20 ms to ask.
 */
 std::optional<DownloadResult> downloadImage (const juce::URL& url,
                                              const juce::File& target,
                                              const std::function<bool()>& shouldExit,
                                              const DownloadTiming& timing = {},
-                                             juce::int64 maximumBytes = image::maximumDownloadSize);
+                                             juce::int64 maximumBytes = image::maximumDownloadSize,
+                                             juce::WaitableEvent* exitSignal = nullptr);
 
 } // namespace firmware

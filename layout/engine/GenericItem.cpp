@@ -25,33 +25,32 @@ namespace
         return std::make_unique<juce::Component>();
     }
 
-    std::vector<ColourNameEntry> coloursFor (const juce::Identifier& type)
+    // Made once: the style names are interned when the tables are, not for every item.
+    const std::vector<ColourNameEntry>& coloursFor (const juce::Identifier& type)
     {
-        if (type == IDs::slider)
-            return { { "slider-background", juce::Slider::backgroundColourId },
-                     { "slider-thumb",      juce::Slider::thumbColourId },
-                     { "slider-track",      juce::Slider::trackColourId },
-                     { "slider-text",       juce::Slider::textBoxTextColourId } };
+        static const std::vector<ColourNameEntry> slider { { "slider-background", juce::Slider::backgroundColourId },
+                                                           { "slider-thumb",      juce::Slider::thumbColourId },
+                                                           { "slider-track",      juce::Slider::trackColourId },
+                                                           { "slider-text",       juce::Slider::textBoxTextColourId } };
+        static const std::vector<ColourNameEntry> label { { "label-background", juce::Label::backgroundColourId },
+                                                          { "label-outline",    juce::Label::outlineColourId },
+                                                          { "label-text",       juce::Label::textColourId } };
+        static const std::vector<ColourNameEntry> textButton { { "button-color",    juce::TextButton::buttonColourId },
+                                                               { "button-on-color", juce::TextButton::buttonOnColourId },
+                                                               { "button-off-text", juce::TextButton::textColourOffId },
+                                                               { "button-on-text",  juce::TextButton::textColourOnId } };
+        static const std::vector<ColourNameEntry> imageButton { { "text-color", juce::TextButton::buttonColourId } };
+        static const std::vector<ColourNameEntry> toggleButton { { "toggle-text", juce::ToggleButton::textColourId },
+                                                                 { "toggle-tick", juce::ToggleButton::tickColourId } };
+        static const std::vector<ColourNameEntry> none;
 
-        if (type == IDs::label)
-            return { { "label-background", juce::Label::backgroundColourId },
-                     { "label-outline",    juce::Label::outlineColourId },
-                     { "label-text",       juce::Label::textColourId } };
+        if (type == IDs::slider)        return slider;
+        if (type == IDs::label)         return label;
+        if (type == IDs::textButton)    return textButton;
+        if (type == IDs::imageButton)   return imageButton;
+        if (type == IDs::toggleButton)  return toggleButton;
 
-        if (type == IDs::textButton)
-            return { { "button-color",    juce::TextButton::buttonColourId },
-                     { "button-on-color", juce::TextButton::buttonOnColourId },
-                     { "button-off-text", juce::TextButton::textColourOffId },
-                     { "button-on-text",  juce::TextButton::textColourOnId } };
-
-        if (type == IDs::imageButton)
-            return { { "text-color", juce::TextButton::buttonColourId } };
-
-        if (type == IDs::toggleButton)
-            return { { "toggle-text", juce::ToggleButton::textColourId },
-                     { "toggle-tick", juce::ToggleButton::tickColourId } };
-
-        return {};
+        return none;
     }
 }
 
@@ -128,7 +127,7 @@ void GenericItem::applyLabelProperties (juce::Label& label)
     static const juce::NamedValueSet table = makeJustificationTable();
 
     if (const auto name = getProperty (IDs::justification).toString(); name.isNotEmpty())
-        if (const auto* flags = table.getVarPointer (juce::Identifier (name)))
+        if (const auto* flags = findJustification (table, name))
             label.setJustificationType (juce::Justification ((int) *flags));
 }
 

@@ -170,6 +170,7 @@ void GuiItem::setColourTranslation (std::vector<ColourNameEntry> entries)
 {
     colourTranslation = std::move (entries);
     colourPropertyNames.clear();
+    colourPropertyNames.reserve (colourTranslation.size());
 
     for (const auto& entry : colourTranslation)
         colourPropertyNames.emplace_back (entry.styleName);
@@ -180,7 +181,7 @@ juce::StringArray GuiItem::listColourPropertyNames() const
     juce::StringArray names;
 
     for (const auto& entry : colourTranslation)
-        names.addIfNotAlreadyThere (entry.styleName);
+        names.addIfNotAlreadyThere (entry.styleName.toString());
 
     return names;
 }

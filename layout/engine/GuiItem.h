@@ -17,7 +17,7 @@ class GuiState;
 */
 struct ColourNameEntry
 {
-    juce::String styleName;
+    juce::Identifier styleName;
     int colourId = 0;
 };
 

@@ -61,7 +61,7 @@ void ItemDecoration::configure (GuiBuilder& builder, const juce::ValueTree& node
 
     if (placement.isEmpty())
         captionPlacement = juce::Justification::centredTop;
-    else if (const auto* flags = justificationTable().getVarPointer (juce::Identifier (placement)))
+    else if (const auto* flags = findJustification (justificationTable(), placement))
         captionPlacement = juce::Justification ((int) *flags);
     else
         captionPlacement = juce::Justification (0);

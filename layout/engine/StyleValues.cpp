@@ -228,6 +228,15 @@ juce::NamedValueSet makeJustificationTable()
     return table;
 }
 
+const juce::var* findJustification (const juce::NamedValueSet& table, const juce::String& name)
+{
+    for (const auto& entry : table)
+        if (entry.name == juce::StringRef (name))
+            return &entry.value;
+
+    return nullptr;
+}
+
 juce::StringArray listJustificationNames (const juce::NamedValueSet& table)
 {
     juce::StringArray names;

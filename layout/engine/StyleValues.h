@@ -77,6 +77,11 @@ BoxValues<int> parseBoxInt (const juce::String& text);
     "centred-top", "centred-bottom", "top-right", "centred-right", "bottom-right". */
 juce::NamedValueSet makeJustificationTable();
 
+/** The flags of a justification name, or null when the table has no such name. The
+    name is compared as text: names read from a document do not grow the identifier pool
+    (and interning one for every item would cost more than the lookup). */
+const juce::var* findJustification (const juce::NamedValueSet& table, const juce::String& name);
+
 /** The names of a justification table, in table order. */
 juce::StringArray listJustificationNames (const juce::NamedValueSet& table);
 

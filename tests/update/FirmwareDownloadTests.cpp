@@ -251,6 +251,37 @@ TEST_F (DownloadTest, AServerThatNeverAnswersDoesNotHoldUpTheExit)
     EXPECT_LT (afterAsking, 5000.0) << "the transfer was waited out instead of cancelled";
 }
 
+TEST_F (DownloadTest, WithAnExitSignalThePauseIsSleptThroughAndTheSignalEndsIt)
+{
+    // An attempt at an unused port fails at once; asked every 20 ms, the long pause after
+    // it would show as a hundred questions.
+    timing.retryPauseMs = 3000;
+    juce::WaitableEvent exitSignal;
+    std::atomic<int> questions { 0 };
+    std::atomic<double> askedAt { 0 };
+
+    std::thread asker ([&] {
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (log.count ("downloadtask could not be created\n") < 1 && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (5);
+        juce::Thread::sleep (400);   // well inside the pause
+        askedAt = juce::Time::getMillisecondCounterHiRes();
+        exitRequested = true;
+        exitSignal.signal();
+    });
+
+    const auto result = firmware::downloadImage (firmware::imageUrlFor (unusedPort()), target,
+                                                 [&] { ++questions; return exitRequested.load(); },
+                                                 timing, firmware::image::maximumDownloadSize, &exitSignal);
+    const auto afterAsking = juce::Time::getMillisecondCounterHiRes() - askedAt.load();
+    asker.join();
+
+    EXPECT_FALSE (result.has_value());
+    EXPECT_EQ (log.count ("downloadtask could not be created\n"), 1);
+    EXPECT_LT (questions.load(), 10) << "the pause was polled";
+    EXPECT_LT (afterAsking, 1500.0) << "the signal must end the pause, not its time";
+}
+
 TEST_F (DownloadTest, NoAddressMeansNoDownload)
 {
     EXPECT_FALSE (firmware::downloadImage ({}, target, [] { return false; }, timing).has_value());
