@@ -10,33 +10,6 @@ namespace tavrin
 
 namespace
 {
-    /** Forwards a component's mouse-down to an action; it stops listening when it goes. */
-    class MouseDownHook  : public juce::MouseListener
-    {
-    public:
-        MouseDownHook (juce::Component& c, std::function<void()> action)
-            : target (&c), onMouseDown (std::move (action))
-        {
-            c.addMouseListener (this, false);
-        }
-
-        ~MouseDownHook() override
-        {
-            if (target != nullptr)
-                target->removeMouseListener (this);
-        }
-
-        void mouseDown (const juce::MouseEvent&) override
-        {
-            if (onMouseDown != nullptr)
-                onMouseDown();
-        }
-
-    private:
-        juce::Component::SafePointer<juce::Component> target;
-        std::function<void()> onMouseDown;
-    };
-
     std::unique_ptr<juce::Label> makeValueLabel()
     {
         auto label = std::make_unique<juce::Label>();
@@ -153,7 +126,8 @@ StyleColourPropertyComponent::StyleColourPropertyComponent (GuiBuilder& b, const
     label->onTextChange = [this] { labelEdited(); };
     addAndMakeVisible (*label);
 
-    mouseHook = std::make_unique<MouseDownHook> (*label, [this] { openColourPanel(); });
+    mouseHook.attachTo (label.get());
+    mouseHook.onMouseDown = [this] (const juce::MouseEvent&) { openColourPanel(); };
     editor = std::move (label);
 
     paletteButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
@@ -166,7 +140,7 @@ StyleColourPropertyComponent::~StyleColourPropertyComponent()
     if (auto* panel = getOpenPanel())
         panel->selector.removeChangeListener (this);
 
-    mouseHook.reset();
+    mouseHook.attachTo (nullptr);
 
     if (auto* label = getLabel())
         label->getTextValue().removeListener (this);
@@ -498,7 +472,8 @@ StyleGradientPropertyComponent::StyleGradientPropertyComponent (GuiBuilder& b, c
     label->onTextChange = [this] { labelEdited(); };
     addAndMakeVisible (*label);
 
-    mouseHook = std::make_unique<MouseDownHook> (*label, [this] { openGradientPanel(); });
+    mouseHook.attachTo (label.get());
+    mouseHook.onMouseDown = [this] (const juce::MouseEvent&) { openGradientPanel(); };
     editor = std::move (label);
 }
 
@@ -507,7 +482,7 @@ StyleGradientPropertyComponent::~StyleGradientPropertyComponent()
     if (auto* panel = getOpenPanel())
         panel->selector.removeChangeListener (this);
 
-    mouseHook.reset();
+    mouseHook.attachTo (nullptr);
 
     if (auto* label = getLabel())
         label->getTextValue().removeListener (this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/editor/StylePropertyComponent.h"
+#include "layout/engine/MouseLambdas.h"
 #include "layout/engine/StyleGradient.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -92,7 +93,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void labelEdited();
 
-    std::unique_ptr<juce::MouseListener> mouseHook;
+    MouseLambdas mouseHook;
     juce::Component::SafePointer<juce::Component> openPanel;
     juce::TextButton paletteButton { "V" };
 };
@@ -173,7 +174,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void labelEdited();
 
-    std::unique_ptr<juce::MouseListener> mouseHook;
+    MouseLambdas mouseHook;
     juce::Component::SafePointer<juce::Component> openPanel;
     StyleGradient gradient;
 };

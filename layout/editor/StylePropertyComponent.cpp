@@ -1,6 +1,7 @@
 #include "layout/editor/StylePropertyComponent.h"
 
 #include "layout/editor/EditorColours.h"
+#include "layout/editor/ToolBox.h"
 #include "layout/engine/GuiBuilder.h"
 
 namespace tavrin
@@ -8,8 +9,8 @@ namespace tavrin
 
 void showNodeInToolBox (GuiBuilder& builder, const juce::ValueTree& node)
 {
-    if (auto* toolBox = builder.getEditor())
-        toolBox->showSelectedNode (node);
+    if (auto* toolBox = dynamic_cast<ToolBox*> (builder.getEditor()))
+        toolBox->getPropertiesEditor().showNode (node);
 }
 
 //==============================================================================

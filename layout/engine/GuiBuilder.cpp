@@ -95,7 +95,7 @@ void GuiBuilder::buildUnderParent (juce::Component& parent)
     refreshComponents();
 
     if (toolBox != nullptr)
-        toolBox->refreshViews();
+        toolBox->refreshAfterReload();
 }
 
 void GuiBuilder::refreshComponents()
@@ -109,6 +109,17 @@ void GuiBuilder::refreshComponents()
 
     // Media classes are judged at the size the tree is built at.
     setLayoutSize (parent->getWidth(), parent->getHeight());
+
+    // A replaced GUI tree (the editor loads another document) has a root "View" of its
+    // own: the items of the old one go.
+    if (rootItem != nullptr && rootItem->getConfigNode() != getRootViewNode())
+    {
+        if (auto* item = findItemForNode (selectedNode))
+            item->setDraggable (false);
+
+        selectedNode = {};
+        rootItem.reset();   // the overlay stays: it may be the dialog that loaded the tree
+    }
 
     if (rootItem == nullptr)
     {
@@ -276,10 +287,24 @@ void GuiBuilder::setEditMode (bool shouldEdit)
     parent->repaint();
 }
 
-void GuiBuilder::moveNodeInTree (juce::ValueTree node, const juce::ValueTree& target, int index)
+bool GuiBuilder::moveNodeInTree (juce::ValueTree node, juce::ValueTree target, int index)
 {
-    if (node == target)
-        return;
+    if (! node.isValid() || ! target.isValid())
+        return false;
+
+    // Both trees are held by value: taking the node out rebuilds items, and the caller's
+    // references (an item's own node) may go with them. Checked before the node leaves
+    // its parent: a node cannot go into its own subtree
+    // (the tree would refuse the insert and the removed subtree would be lost), and a
+    // target without a parent has no place next to it.
+    if (node == target || target.isAChildOf (node))
+        return false;
+
+    const auto intoView = target.hasType (IDs::view);
+    auto newParent = intoView ? target : target.getParent();
+
+    if (! newParent.isValid())
+        return false;
 
     undoManager.beginNewTransaction();
 
@@ -288,22 +313,17 @@ void GuiBuilder::moveNodeInTree (juce::ValueTree node, const juce::ValueTree& ta
     if (oldParent.isValid())
         oldParent.removeChild (node, &undoManager);
 
-    if (target.hasType (IDs::view))
+    if (intoView)
     {
-        auto view = target;
-        view.addChild (node, juce::isPositiveAndBelow (index, view.getNumChildren() + 1) ? index : -1, &undoManager);
-        return;
+        newParent.addChild (node, juce::isPositiveAndBelow (index, newParent.getNumChildren() + 1) ? index : -1, &undoManager);
+        return true;
     }
 
-    auto targetParent = target.getParent();
-
-    if (! targetParent.isValid())
-        return;
-
     if (index < 0)
-        index = targetParent.indexOf (target);
+        index = newParent.indexOf (target);
 
-    targetParent.addChild (node, index, &undoManager);
+    newParent.addChild (node, index, &undoManager);
+    return true;
 }
 
 void GuiBuilder::removeClassFromTree (juce::ValueTree node, const juce::String& className)

@@ -91,8 +91,9 @@ public:
     /** Builds the item tree under a parent component (once) and fits it to the parent. */
     void buildUnderParent (juce::Component& parent);
 
-    /** Builds the root item when there is none and places it in the parent, filling it.
-        Nothing happens without a parent. */
+    /** Builds the root item when there is none, or when the GUI tree's root "View" is no
+        longer the one it stands for (the tree was replaced), and places it in the parent,
+        filling it. Nothing happens without a parent. */
     void refreshComponents();
 
     /** A new, configured item for a node with its children built, or null when no factory
@@ -164,20 +165,24 @@ public:
     bool areLayoutsDeferred() const noexcept               { return layoutDeferrals > 0; }
 
     //==============================================================================
-    /** What the builder tells a layout editor attached to it (its tool box). */
+    /** What the builder tells the layout editor attached to it. The editor's tool box
+        (tavrin::ToolBox, in the layout_editor library) implements it; the engine knows
+        no more of the editor than this.
+    */
     class Editor
     {
     public:
         virtual ~Editor() = default;
 
-        /** The item tree was built again. */
-        virtual void refreshViews() {}
+        /** The GUI tree was built (or replaced): the editor's views follow it. */
+        virtual void refreshAfterReload() {}
 
-        /** A node was selected; the editor shows it. */
+        /** A node was selected: the editor's tree shows its row and its properties
+            editor shows the node. */
         virtual void showSelectedNode (const juce::ValueTree&) {}
     };
 
-    /** Attaches (and owns) a layout editor; null detaches it. */
+    /** Attaches (and owns) the layout editor's tool box; null detaches it. */
     void attachEditor (std::unique_ptr<Editor> editor);
     Editor* getEditor() const noexcept                    { return toolBox.get(); }
 
@@ -191,8 +196,12 @@ public:
     void setEditMode (bool shouldEdit);
 
     /** Moves a node into a "View" target at an index (appended when out of range), or next
-        to another target, just before it for a negative index. One undoable transaction. */
-    void moveNodeInTree (juce::ValueTree node, const juce::ValueTree& target, int index);
+        to another target, just before it for a negative index. One undoable transaction.
+
+        A move that has nowhere to put the node changes nothing: onto the node itself or
+        into its own subtree, or next to a target that has no parent. Returns whether the
+        node moved. */
+    bool moveNodeInTree (juce::ValueTree node, juce::ValueTree target, int index);
 
     /** Removes a class name from the "class" text of a node and all nodes below it. */
     void removeClassFromTree (juce::ValueTree node, const juce::String& className);

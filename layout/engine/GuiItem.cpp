@@ -405,7 +405,7 @@ void GuiItem::setDraggable (bool shouldBeDraggable)
 {
     auto* parentContainer = findParentComponentOfClass<Container>();
     const auto absoluteParent = parentContainer == nullptr || parentContainer->getLayoutMode() == Container::contents;
-    const auto isRoot = configNode == builder.getRootViewNode();
+    const auto isRoot = configNode == builder.getGuiTree().getChildWithName (IDs::view);
 
     if (! shouldBeDraggable || ! absoluteParent || isRoot)
     {
@@ -463,11 +463,11 @@ void GuiItem::itemDragEnter (const SourceDetails& details)
     const auto description = details.description.toString();
 
     // The editor shows which parameter a controller would map to. Parameters exist only
-    // with a processor-side state; its id stands for the parameter's name here.
+    // with a processor-side state.
     if (description.startsWith (Values::dragCCPrefix))
         if (const auto parameterId = boundParameterId(); parameterId.isNotEmpty())
-            if (getGuiState().findParameter (parameterId) != nullptr)
-                highlightText = parameterId.substring (0, 64);
+            if (auto* parameter = getGuiState().findParameter (parameterId))
+                highlightText = parameter->getName (64);
 
     repaint();
 }

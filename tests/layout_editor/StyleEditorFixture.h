@@ -40,14 +40,6 @@ inline void dispatchPending()
         juce::dispatchNextMessageOnSystemQueue (true);
 }
 
-/** What the rows ask the tool box to show. */
-struct RecordingEditor  : public GuiBuilder::Editor
-{
-    explicit RecordingEditor (juce::ValueTree& shown) : lastShown (shown) {}
-    void showSelectedNode (const juce::ValueTree& node) override    { lastShown = node; }
-    juce::ValueTree& lastShown;
-};
-
 /** A layout whose "target" label takes "border" from its class "loud", "radius" from its
     type's entry and nothing else; the palette holds "accent" and a transparent "clear". */
 struct StyleEditorFixture  : public ::testing::Test
@@ -71,7 +63,6 @@ struct StyleEditorFixture  : public ::testing::Test
               </View>
             </layout>)");
         builder.refreshStyle();
-        builder.attachEditor (std::make_unique<RecordingEditor> (shownInToolBox));
         target = builder.getRootViewNode().getChildWithProperty ("id", "target");
     }
 
@@ -82,7 +73,6 @@ struct StyleEditorFixture  : public ::testing::Test
     GuiState state;
     GuiBuilder builder { state };
     juce::ValueTree target;
-    juce::ValueTree shownInToolBox;
 };
 
 } // namespace tavrin::test

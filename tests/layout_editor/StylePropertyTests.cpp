@@ -1,6 +1,7 @@
 #include "StyleEditorFixture.h"
 
 #include "layout/editor/StylePropertyComponent.h"
+#include "layout/editor/ToolBox.h"
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -71,11 +72,18 @@ TEST_F (StyleEditorFixture, RowTellsWhereItsValueComesFrom)
     EXPECT_EQ (margin.getTooltip(), "Node: target (double-click)");
 
     // Double-clicking the inherited border shows the class in the tool box.
+    juce::Component window;
+    window.setSize (400, 300);
+    auto toolBox = std::make_unique<ToolBox> (&window, builder);
+    auto& properties = toolBox->getPropertiesEditor();
+    builder.attachEditor (std::move (toolBox));
+
     StyleTextPropertyComponent border (builder, "border", target);
     border.setSize (300, 25);
     border.refresh();
     border.mouseDoubleClick (makeMouseEvent (border, { 10.0f, 10.0f }, 2));
-    EXPECT_EQ (shownInToolBox, classNode());
+    EXPECT_EQ (properties.getShownNode(), classNode());
+    builder.attachEditor (nullptr);
 }
 
 // An edit in a detached row writes an own value, one undo step at a time; "X" removes it
