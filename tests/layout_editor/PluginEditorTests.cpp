@@ -1,5 +1,6 @@
 #include "StyleEditorFixture.h"
 
+#include "layout/editor/ColourPropertyComponents.h"
 #include "layout/editor/PluginEditor.h"
 #include "layout/editor/ToolBox.h"
 
@@ -131,4 +132,48 @@ TEST (PluginEditor, SizeRoundTripsThroughTheState)
         EXPECT_EQ (host.editor->getWidth(), 640);   // not touched off the message thread
         EXPECT_TRUE (runUntil ([&] { return host.editor->getWidth() == 800 && host.editor->getHeight() == 500; }));
     }
+}
+
+//==============================================================================
+// Pictures of what the designer sees, kept in test-artifacts: the tool box beside the
+// plug-in editor with the properties editor showing an item, and the two panels.
+TEST (PluginEditor, PicturesOfTheEditor)
+{
+    const auto folder = juce::File (ZRV51_TEST_ARTIFACTS).getChildFile ("layout_editor");
+    folder.createDirectory();
+    auto save = [&] (juce::Component& c, const char* name)
+    {
+        juce::FileOutputStream out (folder.getChildFile (name));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (c.createComponentSnapshot (c.getLocalBounds()), out);
+    };
+
+    TestPlugin plugin;
+    HostedEditor host (plugin);
+    ASSERT_TRUE (runUntil ([&] { return dynamic_cast<ToolBox*> (host.editor->getBuilder().getEditor()) != nullptr; }));
+    auto* toolBox = dynamic_cast<ToolBox*> (host.editor->getBuilder().getEditor());
+    toolBox->setSize (300, 900);
+
+    auto slider = rootView (plugin).getChild (0).getChild (0);
+    slider.setProperty ("background-color", "80ff8c00", nullptr);
+    toolBox->setSelectedNode (slider);
+    auto& properties = toolBox->getPropertiesEditor();
+    properties.getPropertyPanel().setSectionOpen (1, true);
+    dispatchPending();
+    save (*toolBox, "toolbox.png");
+    save (*host.editor, "plugin-editor.png");
+
+    StyleColourPropertyComponent::ColourPanel colourPanel (juce::Colour (0x80ff8c00));
+    colourPanel.setSize (300, 500);
+    save (colourPanel, "colour-panel.png");
+
+    StyleGradient gradient;
+    gradient.parse ("linear-gradient(90,0% ff000000,40% ffff0000,100% ffffffff)", host.editor->getBuilder().getStylesheet());
+    StyleGradientPropertyComponent::GradientPanel gradientPanel (gradient);
+    gradientPanel.setSize (360, 600);
+    gradientPanel.stopBar.selectedStop = 1;
+    save (gradientPanel, "gradient-panel.png");
+
+    EXPECT_TRUE (folder.getChildFile ("toolbox.png").existsAsFile());
 }
