@@ -480,7 +480,21 @@ StyleGradientPropertyComponent::StyleGradientPropertyComponent (GuiBuilder& b, c
 StyleGradientPropertyComponent::~StyleGradientPropertyComponent()
 {
     if (auto* panel = getOpenPanel())
+    {
         panel->selector.removeChangeListener (this);
+
+        // The panel edits this row's gradient. Its call-out box is deleted by the modal
+        // manager a little later: until then the panel is hidden (no painting, no mouse)
+        // and its controls no longer reach the gradient.
+        panel->angleSlider.onValueChange = nullptr;
+        panel->typeMenu.onChange = nullptr;
+
+        if (auto* box = panel->findParentComponentOfClass<juce::CallOutBox>())
+        {
+            box->setVisible (false);
+            box->exitModalState (0);
+        }
+    }
 
     mouseHook.attachTo (nullptr);
 

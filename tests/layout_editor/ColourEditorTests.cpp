@@ -243,3 +243,19 @@ TEST (Swatches, PersistAcrossSelectors)
     EXPECT_EQ (selector.getSwatchColour (1), juce::Colour (0x80445566));
     EXPECT_EQ (selector.getSwatchColour (2), juce::Colour (0x00000000));
 }
+
+// A gradient panel works on its row's gradient: when the row goes first, so does the panel.
+TEST_F (StyleEditorFixture, GradientPanelGoesWithItsRow)
+{
+    auto row = std::make_unique<StyleGradientPropertyComponent> (builder, "background-gradient", target);
+    row->setBounds (0, 0, 300, 25);
+    row->refresh();
+    row->openGradientPanel();
+    ASSERT_NE (row->getOpenPanel(), nullptr);
+
+    juce::Component::SafePointer<juce::Component> panel (row->getOpenPanel());
+    row.reset();
+    EXPECT_FALSE (panel->isShowing());
+    EXPECT_TRUE (runUntil ([&] { return panel == nullptr; }));
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+}
