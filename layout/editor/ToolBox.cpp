@@ -125,7 +125,11 @@ void ToolBox::refreshAfterReload()
 void ToolBox::showSelectedNode (const juce::ValueTree& node)
 {
     treeEditor.selectNode (node);
-    propertiesEditor.showNode (node);
+
+    // Building the rows takes a while; a press on the row already shown (the start of a
+    // drag) must not hold the mouse events up.
+    if (node != propertiesEditor.getShownNode() || ! node.isValid())
+        propertiesEditor.showNode (node);
 }
 
 void ToolBox::setSelectedNode (const juce::ValueTree& node)

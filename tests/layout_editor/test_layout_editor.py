@@ -195,7 +195,10 @@ class LayoutEditorTest(unittest.TestCase):
         self.assertEqual(state["layout"], layout_before)
         self.assertIn("row.deep", state)
 
-        # ... and onto another view row moves the node there.
+        # ... and onto another view row moves the node there (selected first, so that the
+        # press that starts the drag does not rebuild the properties editor).
+        host.click(host.centre("row.pixels", state))
+        state = host.wait_for(lambda s: s["selected"] == "pixels", "the label row selected")
         host.drag(host.centre("row.pixels", state), host.centre("row.flex", state))
         state = host.wait_for(lambda s: re.search(r'<View id="flex"[^>]*>.*id="pixels".*</View>', s["layout"]),
                               "the label moved into the flex view")
