@@ -75,6 +75,10 @@ void MyToggleButton::setOff()   { switchWithoutNotification (false); }
 
 void MyToggleButton::switchWithoutNotification (bool shouldBeOn)
 {
+    // Already showing it: nothing to draw again.
+    if (on == shouldBeOn && look.isOn() == shouldBeOn && getToggleState() == shouldBeOn && look.getHoverState() == 2)
+        return;
+
     on = shouldBeOn;
     look.setOn (shouldBeOn);
     look.setHoverState (1);
@@ -85,6 +89,9 @@ void MyToggleButton::switchWithoutNotification (bool shouldBeOn)
 
 void MyToggleButton::setInteractive (bool shouldBeInteractive)
 {
+    if (interactive == shouldBeInteractive && look.isActive() == shouldBeInteractive)
+        return;
+
     interactive = shouldBeInteractive;
     look.setActive (shouldBeInteractive);
     repaint();

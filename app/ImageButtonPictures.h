@@ -26,6 +26,18 @@ namespace ImageButtonPictures
                        const juce::Image& normal, const juce::Image& over, const juce::Image& down,
                        juce::Colour overlay = untintedOverlay)
     {
+        // Setting pictures repaints the button even when they are the ones it shows: skip
+        // that when nothing would change (the same pictures with the same settings).
+        const auto settings = juce::String (resizeNow ? "r" : "-") + (rescale ? "s" : "-") + (keepProportions ? "k" : "-")
+                            + overlay.toString();
+        static const juce::Identifier settingsKey ("pictureSettings");
+
+        if (button.getNormalImage() == normal && button.getOverImage() == over && button.getDownImage() == down
+            && button.getProperties()[settingsKey].toString() == settings
+            && (! resizeNow || (button.getWidth() == normal.getWidth() && button.getHeight() == normal.getHeight())))
+            return;
+
+        button.getProperties().set (settingsKey, settings);
         button.setImages (resizeNow, rescale, keepProportions,
                           normal, 1.0f, overlay,
                           over,   1.0f, overlay,

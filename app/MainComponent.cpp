@@ -149,6 +149,8 @@ void MainComponent::applyConnectionChange (bool deviceOpened)
 
 void MainComponent::synchroniseWithDevice()
 {
+    unlinkedResetShown = false;
+
     // The read-back below holds the message thread for about 1.4 s: show the window as
     // it is first (at start-up it has not been painted at all yet).
     paintWindowNow();
@@ -199,7 +201,15 @@ void MainComponent::resetWhileUnlinked()
 {
     connected = false;
     noiseCancellingOn = false;
-    showGain (minimumGain);
+
+    // Nothing done because the link went down may reach the device: a loose cable can
+    // bring it back within a debounce, and the gain shown here is no gain of the device's.
+    // So a send still waiting is dropped, and the slider goes to 1 with a synchronous
+    // notification, which runs gainChanged now, while unlinked (it sends nothing then),
+    // and takes the place of any change notification still queued for the slider: no
+    // queued change can read the 1 later, once the device is back.
+    stopTimer();
+    showGain (minimumGain, juce::sendNotificationSync);
     updateNoiseCancellingView();
 
     offKnob.setEnabled (false);
@@ -221,7 +231,12 @@ void MainComponent::resetWhileUnlinked()
     firmwarePatch.clear();
 
     // The heartbeat keeps running: its requests find no device until one is opened again.
-    repaint();
+    // While no device is present this runs at every scanner pass; once the reset is on
+    // the screen, the steps above change nothing and the panel needs no new painting.
+    if (! unlinkedResetShown)
+        repaint();
+
+    unlinkedResetShown = true;
 }
 
 void MainComponent::applyDeviceReport (juce::uint16 parameterId, juce::int16 w1, juce::uint16 w2,
@@ -262,7 +277,7 @@ void MainComponent::applyDeviceReport (juce::uint16 parameterId, juce::int16 w1,
             else
                 return;
 
-            showGain (w3);
+            showGain (w3, juce::sendNotificationAsync);
             updateNoiseCancellingView();
             return;
 
@@ -300,14 +315,14 @@ void MainComponent::paintWindowNow()
     }
 }
 
-void MainComponent::showGain (int newGain)
+void MainComponent::showGain (int newGain, juce::NotificationType notification)
 {
     // A device may report a gain outside the range it accepts; keep the shown gain, and
     // every request made from it, inside 1 to 100.
     gain = juce::jlimit (minimumGain, maximumGain, newGain);
 
     if (auto* slider = findGainSlider())
-        slider->setValue (gain, juce::sendNotificationAsync);
+        slider->setValue (gain, notification);
 }
 
 //==============================================================================
@@ -411,11 +426,19 @@ void MainComponent::applyLanguage()
     titleLabel.setLookAndFeel (&titleLook);
     titleLabel.setJustificationType (juce::Justification::left);
 
+    // The two switch captions end up on top, "OFF" above "ON"; when they already are,
+    // bringing them forward again would only repaint them.
+    const auto& children = getChildren();
+    const auto captionsOnTop = children.size() >= 2 && children.getLast() == &offLabel
+                            && children[children.size() - 2] == &onLabel;
+
     for (auto* label : { &onLabel, &offLabel })
     {
         label->setColour (juce::Label::textColourId, juce::Colour (0xFF000000));
         label->setJustificationType (juce::Justification::centred);
-        label->toFront (false);
+
+        if (! captionsOnTop)
+            label->toFront (false);
     }
 }
 

@@ -107,7 +107,8 @@ public:
 
     /** The "gain_change" action: the slider's value changed (a drag, a step, a device
         report, a typed number). Takes the gain over and restarts the debounce: 60 ms, or
-        1000 ms while the gain number is being edited (the number is then left alone). */
+        1000 ms while the gain number is being edited (the number is then left alone).
+        While no device is linked a change is shown but never sent. */
     void gainChanged();
 
     /** The step buttons: one down or up, never below 1 or above 100, and only while
@@ -164,8 +165,8 @@ private:
 
     /** Takes a gain the device reported (or 1 when the link is lost), kept inside 1 to
         100, and moves the gain slider to it; the slider's change runs gainChanged, like
-        a user's move. */
-    void showGain (int newGain);
+        a user's move, at once or later as the notification says. */
+    void showGain (int newGain, juce::NotificationType notification);
 
     /** Paints the whole window at once and hands the drawing to the window system. */
     void paintWindowNow();
@@ -191,6 +192,9 @@ private:
     int modelCode = 0;
 
     bool languageEnglish = true;
+
+    // True while the reset of a lost link is on the screen, until the next connect.
+    bool unlinkedResetShown = false;
 
     EmboldenedLabelLook titleLook;   // outlives the title that uses it
     juce::Label onLabel, offLabel, titleLabel, gainLabel;

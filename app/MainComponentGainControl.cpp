@@ -83,7 +83,9 @@ void MainComponent::gainChanged()
             juce::Logger::outputDebugString ("num=" + juce::String (gain));
         }
 
-        startTimer (typingDebounceMs);
+        if (connected)
+            startTimer (typingDebounceMs);
+
         return;
     }
 
@@ -93,14 +95,22 @@ void MainComponent::gainChanged()
     gain = (int) slider->getValue();
     updateGainLabel();
 
+    // A change while unlinked (the lost link's reset to 1, or a change that was still
+    // queued when the link went down) is only shown: the device may be back by the time
+    // a debounce fires, and it must keep the gain it has.
+    if (! connected)
+        return;
+
     // Restarting a running timer restarts its countdown: a run of changes sends once.
     startTimer (debounceMs);
 }
 
 void MainComponent::timerCallback()
 {
-    deviceComm->sendSetCommand (DeviceProtocol::ParameterId::gain, gain);
     stopTimer();
+
+    if (connected)
+        deviceComm->sendSetCommand (DeviceProtocol::ParameterId::gain, gain);
 }
 
 void MainComponent::decreaseGain()

@@ -148,14 +148,21 @@ NoiseControlApplication::MainWindow::MainWindow (const juce::String& title)
     downloadPool->addJob ([this, window = SafePointer<MainWindow> (this)] { downloadFirmware (window); });
 
     startTimer (tickPeriodMs);
+
+    if (visibleStateReport.isEnabled())
+    {
+        pointerWatch = std::make_unique<PointerWatch> (*this);
+        pointerWatch->onChange = [this] { publishVisibleState(); };
+    }
 }
 
 NoiseControlApplication::MainWindow::~MainWindow()
 {
+    pointerWatch = nullptr;
+
     // The download job goes first: it may still be waiting for the server, and nothing it
     // could touch may be destroyed before it has stopped.
-    downloadPool->removeAllJobs (true, -1);
-    downloadPool = nullptr;
+    stopDownload();
 
     firstOpen = true;
     stopTimer();
@@ -173,13 +180,39 @@ NoiseControlApplication::MainWindow::~MainWindow()
     settingsStore = nullptr;
 }
 
+void NoiseControlApplication::MainWindow::stopDownload()
+{
+    if (downloadPool == nullptr)
+        return;
+
+    downloadPool->removeAllJobs (true, -1);
+    downloadPool = nullptr;
+}
+
+void NoiseControlApplication::MainWindow::finishWithoutDisplay()
+{
+    // The destructor's steps in its order, without those that talk to the window system.
+    stopDownload();
+
+    firstOpen = true;
+
+    if (settingsStore != nullptr)
+    {
+        writeSettings();
+        settingsStore->saveIfNeeded();
+    }
+
+    firmware::deleteStoredImage();
+    updatePanel.endUpdater();
+}
+
 //==============================================================================
 void NoiseControlApplication::MainWindow::readSettings()
 {
     // The file is named after the running application, which also gave the window its title.
     auto* app = juce::JUCEApplicationBase::getInstance();
-    settingsStore = std::make_unique<juce::PropertiesFile> (
-        WindowSettings::createOptions (app != nullptr ? app->getApplicationName() : getName()));
+    settingsStore = WindowSettings::open (WindowSettings::createOptions (app != nullptr ? app->getApplicationName()
+                                                                                        : getName()));
 
     const auto values = WindowSettings::read (*settingsStore);
     firstOpen = values.firstOpen;
@@ -794,6 +827,15 @@ void NoiseControlApplication::MainWindow::publishVisibleState()
     state.set ("questionIcon", questionIcon.isVisible() ? "shown" : "hidden");
     state.set ("usbHint", usbHintPopup.isVisible() ? TransparentButtonLookAndFeel::captionFor (usbHintPopup.english)
                                                    : juce::String());
+    state.set ("languageHighlight", ! languageHighlight.isVisible() ? juce::String ("hidden")
+                                    : languageHighlight.getY() == chineseEntryLabel.getY() - 3 ? chineseEntryLabel.getText()
+                                                                                               : englishEntryLabel.getText());
+
+    if (pointerWatch != nullptr)
+    {
+        state.set ("pointer", pointerWatch->getPosition());
+        state.set ("pointerReleases", juce::String (pointerWatch->getReleases()));
+    }
 
     visibleStateReport.publish (state);
 }

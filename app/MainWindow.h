@@ -3,6 +3,7 @@
 #include "app/EmboldenedLabelLook.h"
 #include "app/LanguageMenuLooks.h"
 #include "app/NoiseControlApplication.h"
+#include "app/PointerWatch.h"
 #include "app/UsbHintPopup.h"
 #include "app/VisibleStateReport.h"
 #include "app/WindowLooks.h"
@@ -127,6 +128,11 @@ public:
     /** True while the last tick found the panel linked. */
     bool hasSeenConnection() const noexcept           { return connectedSeen; }
 
+    /** The display is gone and the program about to end: does what the destructor does
+        that needs no window system. The download job is stopped, the settings are
+        written, the image is deleted and a running updater is ended. */
+    void finishWithoutDisplay();
+
     //==============================================================================
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -136,11 +142,17 @@ public:
 
 private:
     //==============================================================================
+    // The window's own controls sit on the window itself, over and beside the content,
+    // so it adds them as plain children (a debug framework build hides these otherwise).
+    using juce::Component::addAndMakeVisible;
+    using juce::Component::addChildComponent;
+
     void timerCallback() override;
     void copyDeviceVersion (MainComponent&);
     void compareFirmwareVersions();
     void offerUpdateIfDue (MainComponent&);
     void downloadFirmware (juce::Component::SafePointer<MainWindow> window);
+    void stopDownload();
     void applyDownloadResult (const firmware::DownloadResult&);
     void readSettings();
     void writeSettings();
@@ -212,6 +224,7 @@ private:
                       statusUnlinkedIcon, updateDot, resetIcon, panelShade;
 
     VisibleStateReport visibleStateReport;
+    std::unique_ptr<PointerWatch> pointerWatch;     // only while the report is on
 
     std::unique_ptr<juce::PropertiesFile> settingsStore;
 

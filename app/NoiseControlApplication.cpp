@@ -1,16 +1,22 @@
 #include "app/NoiseControlApplication.h"
 
 #include "app/MainWindow.h"
+#include "app/RepaintWithoutDisplaySync.h"
 #include "app/UpdaterPackage.h"
 #include "platform/Platform.h"
 #include "resources/ResourceStore.h"
 #include "resources/StoredFonts.h"
+#include "update/FirmwareImage.h"
+#include "update/UpdaterRun.h"
+
+#include <iostream>
 
 //==============================================================================
 NoiseControlApplication::NoiseControlApplication() = default;
 
 NoiseControlApplication::~NoiseControlApplication()
 {
+    repaintFallback = nullptr;
     mainWindow = nullptr;
 }
 
@@ -21,24 +27,51 @@ bool NoiseControlApplication::moreThanOneInstanceAllowed()           { return fa
 //==============================================================================
 void NoiseControlApplication::initialise (const juce::String&)
 {
-    // A logout or Ctrl+C ends the program the way its close button does: the window's
-    // destructor writes the settings, deletes the image and ends the updater.
+    // Without a display there is nothing to show the window on, and building it would
+    // fail: say so and end with an error status. Asking for the displays also makes the
+    // framework connect to the window system.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        std::cerr << getApplicationName() << ": cannot open " << platform::describeDisplay()
+                  << "; the program needs a graphical desktop.\n" << std::flush;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
+    // A logout, a closed terminal or Ctrl+C ends the program the way its close button
+    // does: the window's destructor writes the settings, deletes the image and ends the
+    // updater.
     platform::callOnTerminationRequest ([]
     {
         if (auto* app = juce::JUCEApplicationBase::getInstance())
             app->systemRequestedQuit();
     });
 
+    // A display that goes away takes the window with it: what can still be done without
+    // it is done, then the program ends.
+    platform::callOnDisplayLost ([this]
+    {
+        std::cerr << getApplicationName() << ": lost the connection to " << platform::describeDisplay()
+                  << "; ending.\n" << std::flush;
+
+        if (mainWindow != nullptr)
+            mainWindow->finishWithoutDisplay();
+    });
+
+    removeLeftoversOfEarlierRun();
     prepareUpdaterFolder (getUpdaterFolder());
 
     setDefaultSansSerifTypeface();
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setOpaque (false);
+    repaintFallback = std::make_unique<RepaintWithoutDisplaySync> (*mainWindow);
 }
 
 void NoiseControlApplication::shutdown()
 {
+    repaintFallback = nullptr;
     mainWindow = nullptr;
 }
 
@@ -67,6 +100,19 @@ void NoiseControlApplication::setDefaultSansSerifTypeface()
     else
         look.setDefaultSansSerifTypeface (StoredFonts::getChineseTypeface<StoredFonts::FontUser::mainWindow>()
                                               .getTypefacePtr());
+}
+
+void NoiseControlApplication::removeLeftoversOfEarlierRun()
+{
+    // A run that was killed could not clean up after itself (its updater was ended with
+    // it): its firmware image, a partial download and the updater's progress file would
+    // otherwise lie about this run.
+    firmware::deleteLeftoverImageFiles();
+
+    const auto progress = updater::progressFile();
+
+    if (progress.existsAsFile())
+        progress.deleteFile();
 }
 
 juce::File NoiseControlApplication::getUpdaterFolder()

@@ -3,15 +3,20 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MainComponent;
+class RepaintWithoutDisplaySync;
 
 /**
     The program's application object: name "ZRV51 Noise Cancellation Tool", version
     "1.0.3", one running instance.
 
-    At start-up it rewrites the updater folder "ZRV51" next to the executable from the
-    archive stored in the program, sets the default sans-serif typeface name and creates
-    the main window, which it owns until shutdown. A second start of the program hands its
-    command line to this instance, which ignores it, and exits.
+    At start-up it checks that there is a display (without one it says so on standard
+    error and ends with status 1), removes what a killed run left behind, rewrites the
+    updater folder "ZRV51" next to the executable from the archive stored in the
+    program, sets the default sans-serif typeface name and creates the main window, which
+    it owns until shutdown. Requests to end the process (a logout, a closed terminal,
+    Ctrl+C) end it as the window's close button does; a lost display ends it after the
+    settings, the image and the updater were dealt with. A second start of the program
+    hands its command line to this instance, which ignores it, and exits.
 
     @see getMainComponent, UpdaterPackage
 */
@@ -51,6 +56,11 @@ public:
         when that font is installed, and the stored CJK font otherwise. */
     static void setDefaultSansSerifTypeface();
 
+    /** Deletes what a killed run may have left in the roaming application-data folder:
+        the firmware image, a partial download of it and the updater's progress file.
+        Only the one running instance gets here, so nothing of a live run is touched. */
+    static void removeLeftoversOfEarlierRun();
+
     /** The updater folder: "ZRV51" next to the running executable. */
     static juce::File getUpdaterFolder();
 
@@ -66,6 +76,7 @@ public:
 private:
     //==============================================================================
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<RepaintWithoutDisplaySync> repaintFallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoiseControlApplication)
 };

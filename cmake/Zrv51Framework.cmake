@@ -18,15 +18,28 @@ target_link_libraries(juce_deps
     PRIVATE
         ${ZRV51_JUCE_MODULES}
     PUBLIC
-        juce::juce_recommended_config_flags
+        juce::juce_recommended_config_flags)
+
+if(WIN32)
+    # Debian's modules use the system's image and compression libraries in place of
+    # their bundled copies; for Windows these come from the cross-built prefix (libpng,
+    # libjpeg-turbo) and Debian's mingw-w64 zlib. Downloads go through WinINet.
+    set(ZLIB_USE_STATIC_LIBS ON)
+    find_package(ZLIB REQUIRED)
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    target_link_libraries(juce_deps PUBLIC PNG::PNG JPEG::JPEG ZLIB::ZLIB)
+else()
+    target_link_libraries(juce_deps PUBLIC
         juce::pkgconfig_JUCE_CURL_LINUX_DEPS
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
 
 target_compile_definitions(juce_deps
     PUBLIC
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_USE_CURL=1
-        JUCE_WEB_BROWSER=0
+        JUCE_WEB_BROWSER=$<IF:$<OR:$<BOOL:${ZRV51_DEVICELINK_ONLY}>,$<BOOL:${WIN32}>>,0,1>
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
         # No sound card is opened: MIDI and audio devices are the framework's stubs.
@@ -40,6 +53,16 @@ target_compile_definitions(juce_deps
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_APPLICATION_NAME_STRING="ZRV51 Noise Cancellation Tool"
         JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
+
+# The web view item's browser. The framework opens WebKitGTK and GTK at run time
+# ("libwebkit2gtk-4.0.so", "libgtk-3.so"), so their headers are needed to compile it,
+# but nothing links against them: the program gains no dependency on either. The
+# Windows build has no web view.
+if(NOT ZRV51_DEVICELINK_ONLY AND NOT WIN32)
+    pkg_check_modules(ZRV51_WEBKIT REQUIRED webkit2gtk-4.0 gtk+-x11-3.0)
+    target_include_directories(juce_deps SYSTEM PRIVATE ${ZRV51_WEBKIT_INCLUDE_DIRS})
+    target_compile_options(juce_deps PRIVATE ${ZRV51_WEBKIT_CFLAGS_OTHER})
+endif()
 
 # Export what the modules' interface gave this library to everyone who links it.
 target_include_directories(juce_deps INTERFACE

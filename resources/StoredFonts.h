@@ -35,21 +35,36 @@ namespace StoredFonts
     /** Makes a typeface from TrueType bytes held in memory (the framework copies them). */
     juce::Typeface::Ptr createTypeface (const char* data, int size);
 
+    /** Lets go of font's typeface when the framework shuts down, so that the typeface (and
+        the glyphs it has made) is gone before the framework's checks for leaked objects run
+        at exit. The reference stays valid: the font keeps its name, style and height. */
+    void releaseAtShutdown (juce::Font& font);
+
+    /** The font made from the given TrueType bytes, once per Tag; see getLatinTypeface. */
+    template <typename Tag>
+    const juce::Font& storedFont (const char* data, int size)
+    {
+        static juce::Font font { createTypeface (data, size) };
+        static const bool willBeReleased = (releaseAtShutdown (font), true);
+        juce::ignoreUnused (willBeReleased);
+        return font;
+    }
+
+    template <FontUser, bool latin> struct FontTag {};
+
     /** The Latin font of the given user's pair, made from "OpenSansRegular_ttf". */
     template <FontUser user>
     const juce::Font& getLatinTypeface()
     {
-        static const juce::Font font { createTypeface (ResourceStore::OpenSansRegular_ttf,
-                                                       ResourceStore::OpenSansRegular_ttfSize) };
-        return font;
+        return storedFont<FontTag<user, true>> (ResourceStore::OpenSansRegular_ttf,
+                                                ResourceStore::OpenSansRegular_ttfSize);
     }
 
     /** The CJK font of the given user's pair, made from "AlibabaPuHuiTiRegular_ttf". */
     template <FontUser user>
     const juce::Font& getChineseTypeface()
     {
-        static const juce::Font font { createTypeface (ResourceStore::AlibabaPuHuiTiRegular_ttf,
-                                                       ResourceStore::AlibabaPuHuiTiRegular_ttfSize) };
-        return font;
+        return storedFont<FontTag<user, false>> (ResourceStore::AlibabaPuHuiTiRegular_ttf,
+                                                 ResourceStore::AlibabaPuHuiTiRegular_ttfSize);
     }
 }

@@ -20,8 +20,9 @@ private:
 };
 
 //==============================================================================
-FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs)
-    : url (u), target (t), partialFile (t.getSiblingFile (t.getFileName() + ".part")), connectTimeoutMs (timeoutMs)
+FirmwareTransfer::FirmwareTransfer (const juce::URL& u, const juce::File& t, int timeoutMs, juce::int64 maxBytes)
+    : url (u), target (t), partialFile (partialDownloadFile (t)),
+      connectTimeoutMs (timeoutMs), maximumBytes (maxBytes)
 {
     thread = std::make_unique<TransferThread> (*this);
     thread->startThread();
@@ -37,10 +38,13 @@ void FirmwareTransfer::cancel()
 {
     cancelled = true;
 
+    // The framework's stream is not safe to cancel while another of its calls runs: its
+    // checks of the connection read the handle that cancelling frees, without its lock.
+    // So cancelling waits for the transfer thread's current call on the stream, except
+    // the first connect, which the stream guards against a cancel itself (and which is
+    // the call that a server that accepts and never answers can hold up).
     const std::lock_guard<std::mutex> lock (streamLock);
 
-    // The stream's cancel closes its connection under the stream's own lock; its
-    // connect and read loops notice within one wait of the socket (under a second).
     if (stream != nullptr)
         stream->cancel();
 }
@@ -83,8 +87,10 @@ void FirmwareTransfer::run()
                .withNumRedirectsToFollow (0);
     }
 
+    // The stream's first connect needs no lock of ours (see cancel()); every later call
+    // on it takes streamLock, so that it never overlaps a cancel.
     const bool connected = stream->connect (nullptr);
-    const int status = connected ? stream->getStatusCode() : 0;
+    const int status = connected ? withStream ([] (auto& s) { return s.getStatusCode(); }) : 0;
 
     if (status <= 0)
     {
@@ -116,20 +122,37 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
     constexpr int chunkSize = 32768;
     juce::HeapBlock<char> buffer (chunkSize);
 
-    const auto contentLength = stream->getTotalLength();
+    const auto contentLength = withStream ([] (auto& s) { return s.getTotalLength(); });
+    const auto streamEnded = [this] { return withStream ([] (auto& s) { return s.isExhausted() || s.isError(); }); };
     juce::int64 written = 0;
 
-    while (! (stream->isExhausted() || stream->isError() || cancelled))
+    const auto refuse = [this] (const juce::String& why)
+    {
+        juce::Logger::writeToLog ("firmware download stopped: " + why + " (an image may have at most "
+                                  + juce::String (maximumBytes) + " bytes); nothing is kept");
+        return false;
+    };
+
+    if (contentLength > maximumBytes)
+        return refuse ("the server announces " + juce::String (contentLength) + " bytes");
+
+    while (! (cancelled || streamEnded()))
     {
         const auto wanted = contentLength < 0 ? (juce::int64) chunkSize
                                               : juce::jmin ((juce::int64) chunkSize, contentLength - written);
         if (wanted <= 0)
             break;
 
-        const auto got = stream->read (buffer.get(), (int) wanted);
+        // A read blocks until its bytes arrive, the body ends or the stream's low-speed
+        // limit (connectTimeoutMs) gives up on a stalled server.
+        const auto got = withStream ([&] (auto& s) { return s.isError() ? -1 : s.read (buffer.get(), (int) wanted); });
 
-        if (got < 0 || stream->isError())
+        if (got < 0 || withStream ([] (auto& s) { return s.isError(); }))
             return false;
+
+        // Checked before the write, so the partial file never grows past the limit.
+        if (got > maximumBytes - written)
+            return refuse ("the body runs on past the limit");
 
         if (got > 0 && ! out.write (buffer.get(), (size_t) got))
             return false;
@@ -137,7 +160,7 @@ bool FirmwareTransfer::copyBody (juce::FileOutputStream& out)
         written += got;
     }
 
-    if (cancelled || stream->isError())
+    if (cancelled || withStream ([] (auto& s) { return s.isError(); }))
         return false;
 
     if (contentLength >= 0 && written != contentLength)
@@ -178,7 +201,8 @@ namespace
 std::optional<DownloadResult> downloadImage (const juce::URL& url,
                                              const juce::File& target,
                                              const std::function<bool()>& shouldExit,
-                                             const DownloadTiming& timing)
+                                             const DownloadTiming& timing,
+                                             juce::int64 maximumBytes)
 {
     if (url.isEmpty())
         return {};
@@ -191,7 +215,7 @@ std::optional<DownloadResult> downloadImage (const juce::URL& url,
         if (shouldExit())
             return {};
 
-        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs);
+        transfer = std::make_unique<FirmwareTransfer> (url, target, timing.connectTimeoutMs, maximumBytes);
 
         const auto connected = [&] { return transfer->getState() != FirmwareTransfer::State::connecting; };
 

@@ -6,6 +6,10 @@
  #error "ZRV51_FIRMWARE_HOST must name the firmware server (a build setting)"
 #endif
 
+#ifndef ZRV51_FIRMWARE_MAX_BYTES
+ #error "ZRV51_FIRMWARE_MAX_BYTES must give the largest image the download accepts (a build setting)"
+#endif
+
 namespace firmware
 {
 
@@ -14,6 +18,9 @@ namespace image
     const char* const serverPath = "/upgrade/RV51/%28RV51%29%20MCU%20V1.0.9_2024-07-01_Rev0.bin";
     const char* const fileName = "%28RV51%29%20MCU%20V1.0.9_2024-07-01_Rev0.bin";
     const char* const baseUrlVariable = "ZRV51_FIRMWARE_BASE_URL";
+    const juce::int64 maximumDownloadSize = (juce::int64) (ZRV51_FIRMWARE_MAX_BYTES);
+
+    static_assert ((ZRV51_FIRMWARE_MAX_BYTES) >= minimumSize, "ZRV51_FIRMWARE_MAX_BYTES is too small for any image");
 }
 
 //==============================================================================
@@ -188,6 +195,21 @@ void deleteStoredImage()
 
     if (file.existsAsFile())
         file.deleteFile();
+}
+
+juce::File partialDownloadFile (const juce::File& target)
+{
+    return target.getSiblingFile (target.getFileName() + ".part");
+}
+
+void deleteLeftoverImageFiles()
+{
+    deleteStoredImage();
+
+    const auto partial = partialDownloadFile (storedImageFile());
+
+    if (partial.existsAsFile())
+        partial.deleteFile();
 }
 
 } // namespace firmware

@@ -32,6 +32,11 @@ namespace image
     /** Offsets of the version bytes (major, minor, patch) inside the image. */
     constexpr int versionOffset = 88;
     constexpr int minimumSize = versionOffset + 3;
+
+    /** The largest image the download accepts, in bytes (the build setting
+        ZRV51_FIRMWARE_MAX_BYTES, 16 MiB by default): far above any microcontroller
+        image, far below a disk's worth. */
+    extern const juce::int64 maximumDownloadSize;
 }
 
 //==============================================================================
@@ -74,5 +79,13 @@ Version readImageVersion (const juce::File& file);
 
 /** Deletes the stored image if it exists. */
 void deleteStoredImage();
+
+/** Where a download of the target goes until it is complete: beside it, its name plus
+    ".part". */
+juce::File partialDownloadFile (const juce::File& target);
+
+/** Deletes what a run that was killed may have left: the stored image and a partial
+    download of it. */
+void deleteLeftoverImageFiles();
 
 } // namespace firmware

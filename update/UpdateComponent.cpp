@@ -104,20 +104,22 @@ updateComponent::updateComponent()
 updateComponent::~updateComponent()
 {
     stopTimer();
-
-    // The program is closing during an update: the updater goes, and so does its file,
-    // so that no later run can take it for its own.
-    if (updaterProcess.isRunning())
-    {
-        updaterProcess.terminate();
-        updater::progressFile().deleteFile();
-    }
+    endUpdater();
 
     if (resultLabel.isVisible())
         resultLabel.setVisible (false);
 
     if (auto* progress = findWidget<juce::Slider> ("progressSlider"); progress != nullptr && progress->getValue() != 0.0)
         progress->setValue (0.0, juce::sendNotificationAsync);
+}
+
+void updateComponent::endUpdater()
+{
+    if (updaterProcess.isRunning())
+    {
+        updaterProcess.terminate();
+        updater::progressFile().deleteFile();
+    }
 }
 
 //==============================================================================

@@ -107,6 +107,10 @@ public:
     /** Whether the updater started by the last startUpdate is still running. */
     bool isUpdaterRunning() const                        { return updaterProcess.isRunning(); }
 
+    /** The program is ending: an updater that still runs is ended, and its progress file
+        goes with it, so that no later run can take it for its own. Touches no window. */
+    void endUpdater();
+
     /** A widget of the layout by id, as the class the caller expects, or null. */
     template <typename WidgetType>
     WidgetType* findWidget (const juce::String& id) const

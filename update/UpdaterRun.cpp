@@ -80,9 +80,9 @@ bool UpdaterProcess::start (const juce::File& program, const juce::StringArray& 
     commandLine.add (program.getFullPathName());
     commandLine.addArray (arguments);
 
-    auto child = std::make_unique<juce::ChildProcess>();
+    auto child = std::make_unique<platform::ChildProcess>();
 
-    if (! child->start (commandLine, 0))
+    if (! child->start (commandLine))
         return false;
 
     process = std::move (child);
@@ -99,14 +99,8 @@ void UpdaterProcess::terminate()
     if (process == nullptr)
         return;
 
-    if (process->isRunning())
-    {
-        process->kill();
-
-        // Collects the ended process, so it does not linger as a zombie.
-        process->waitForProcessToFinish (1000);
-    }
-
+    // Also collects the ended process, so it does not linger as a zombie.
+    process->kill();
     process.reset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -55,7 +57,8 @@ juce::String readLastLine (const juce::File& file);
     The updater gets its arguments as a list, handed to the system one by one: no shell
     or command-line parser sees them, so a path with blanks, quotes or shell characters
     reaches the updater as the one argument it is. Its output is not connected to this
-    program (nobody would read it, and a full pipe would stall it).
+    program (nobody would read it, and a full pipe would stall it). It cannot outlive
+    this program, even one that is killed (platform::ChildProcess).
 
     Message thread only.
 */
@@ -85,7 +88,7 @@ public:
     static juce::String describe (const juce::File& program, const juce::StringArray& arguments);
 
 private:
-    std::unique_ptr<juce::ChildProcess> process;
+    std::unique_ptr<platform::ChildProcess> process;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdaterProcess)
 };

@@ -1,5 +1,8 @@
-// Building and laying out generated layouts with the builder, against the same component
-// tree built by hand with juce::FlexBox.
+// Building and laying out generated layouts with the builder, against the same layout
+// built by hand with juce::FlexBox, in two ways: one component per element ("ByHand"), and
+// the component structure the builder makes ("LikeForLike": every View a container with
+// a viewport and a content component that its children sit in, every leaf an item
+// component around its label), with the same flex settings.
 //
 // Two shapes: a flex box tree of a given number of elements (Views alternating between
 // row and column, eight children each, labels at the leaves), and a deep chain in which
@@ -160,6 +163,82 @@ std::unique_ptr<juce::Component> makeHandBuilt (const Shape& shape, int index, b
     return box;
 }
 
+//==============================================================================
+// The hand-built tree with the builder's structure.
+struct LikeItem  : public juce::Component
+{
+    void resized() override
+    {
+        if (inner != nullptr)
+            inner->setBounds (getLocalBounds());
+    }
+
+    std::unique_ptr<juce::Component> inner;
+};
+
+struct LikeView  : public juce::Component
+{
+    LikeView()
+    {
+        scroller.setViewedComponent (&content, false);
+        scroller.setScrollBarsShown (false, false);
+        addAndMakeVisible (scroller);
+    }
+
+    void resized() override
+    {
+        scroller.setBounds (getLocalBounds());
+        content.setBounds (0, 0, scroller.getWidth(), scroller.getHeight());
+        flexBox.performLayout (content.getLocalBounds().toFloat());
+    }
+
+    juce::Viewport scroller;
+    juce::Component content;
+    juce::FlexBox flexBox;
+    std::vector<std::unique_ptr<juce::Component>> owned;
+};
+
+std::unique_ptr<juce::Component> makeLikeForLike (const Shape& shape, int index, bool parentIsColumn, juce::FlexItem& item)
+{
+    if (! shape.isView (index))
+    {
+        auto leaf = std::make_unique<LikeItem>();
+        leaf->inner = std::make_unique<juce::Label> (juce::String(), "x");
+        leaf->addAndMakeVisible (*leaf->inner);
+        item = juce::FlexItem (*leaf).withFlex (1.0f, 1.0f, 0.0f);
+
+        if (shape.fixedLeaf[(size_t) index])
+        {
+            item.flexGrow = 0.0f;
+
+            if (parentIsColumn)
+                item.height = 10.0f;
+            else
+                item.width = 10.0f;
+        }
+
+        return leaf;
+    }
+
+    auto view = std::make_unique<LikeView>();
+    view->flexBox.flexDirection = shape.column[(size_t) index] ? juce::FlexBox::Direction::column
+                                                               : juce::FlexBox::Direction::row;
+
+    for (auto child : shape.children[(size_t) index])
+    {
+        juce::FlexItem childItem;
+        auto component = makeLikeForLike (shape, child, shape.column[(size_t) index], childItem);
+        view->content.addAndMakeVisible (*component);
+        view->flexBox.items.add (childItem);
+        view->owned.push_back (std::move (component));
+    }
+
+    item = juce::FlexItem (*view).withFlex (1.0f, 1.0f, 0.0f);
+    return view;
+}
+
+using HandMaker = std::unique_ptr<juce::Component> (*) (const Shape&, int, bool, juce::FlexItem&);
+
 constexpr int panelWidth = 1600;
 constexpr int panelHeight = 1200;
 
@@ -203,12 +282,12 @@ void buildWithBuilder (benchmark::State& state, const Shape& shape)
     reportSize (state, shape);
 }
 
-void buildByHand (benchmark::State& state, const Shape& shape)
+void buildByHand (benchmark::State& state, const Shape& shape, HandMaker make = makeHandBuilt)
 {
     for (auto _ : state)
     {
         juce::FlexItem rootItem;
-        auto root = makeHandBuilt (shape, 0, true, rootItem);
+        auto root = make (shape, 0, true, rootItem);
         root->setBounds (0, 0, panelWidth, panelHeight);
         benchmark::DoNotOptimize (root.get());
 
@@ -243,10 +322,10 @@ void relayoutWithBuilder (benchmark::State& state, const Shape& shape)
     reportSize (state, shape);
 }
 
-void relayoutByHand (benchmark::State& state, const Shape& shape)
+void relayoutByHand (benchmark::State& state, const Shape& shape, HandMaker make = makeHandBuilt)
 {
     juce::FlexItem rootItem;
-    auto root = makeHandBuilt (shape, 0, true, rootItem);
+    auto root = make (shape, 0, true, rootItem);
     root->setBounds (0, 0, panelWidth, panelHeight);
 
     int step = 0;
@@ -265,17 +344,25 @@ void BM_FlexTree_Relayout_Builder (benchmark::State& s)  { relayoutWithBuilder (
 void BM_FlexTree_Relayout_ByHand (benchmark::State& s)   { relayoutByHand (s, makeFlexTree ((int) s.range (0))); }
 void BM_Chain_Relayout_Builder (benchmark::State& s)     { relayoutWithBuilder (s, makeChain ((int) s.range (0))); }
 void BM_Chain_Relayout_ByHand (benchmark::State& s)      { relayoutByHand (s, makeChain ((int) s.range (0))); }
+void BM_FlexTree_LikeForLike (benchmark::State& s)           { buildByHand (s, makeFlexTree ((int) s.range (0)), makeLikeForLike); }
+void BM_Chain_LikeForLike (benchmark::State& s)              { buildByHand (s, makeChain ((int) s.range (0)), makeLikeForLike); }
+void BM_FlexTree_Relayout_LikeForLike (benchmark::State& s)  { relayoutByHand (s, makeFlexTree ((int) s.range (0)), makeLikeForLike); }
+void BM_Chain_Relayout_LikeForLike (benchmark::State& s)     { relayoutByHand (s, makeChain ((int) s.range (0)), makeLikeForLike); }
 
 } // namespace
 
 BENCHMARK (BM_FlexTree_Builder)->Arg (100)->Arg (1000)->Arg (5000)->Unit (benchmark::kMillisecond)->Complexity();
 BENCHMARK (BM_FlexTree_ByHand)->Arg (100)->Arg (1000)->Arg (5000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_FlexTree_LikeForLike)->Arg (100)->Arg (1000)->Arg (5000)->Unit (benchmark::kMillisecond)->Complexity();
 BENCHMARK (BM_Chain_Builder)->Arg (10)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond)->Complexity();
 BENCHMARK (BM_Chain_ByHand)->Arg (10)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_Chain_LikeForLike)->Arg (10)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond)->Complexity();
 BENCHMARK (BM_FlexTree_Relayout_Builder)->Arg (100)->Arg (1000)->Arg (5000)->Unit (benchmark::kMillisecond)->Complexity();
 BENCHMARK (BM_FlexTree_Relayout_ByHand)->Arg (100)->Arg (1000)->Arg (5000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_FlexTree_Relayout_LikeForLike)->Arg (100)->Arg (1000)->Arg (5000)->Unit (benchmark::kMillisecond)->Complexity();
 BENCHMARK (BM_Chain_Relayout_Builder)->Arg (10)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond)->Complexity();
 BENCHMARK (BM_Chain_Relayout_ByHand)->Arg (10)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_Chain_Relayout_LikeForLike)->Arg (10)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond)->Complexity();
 
 int main (int argc, char** argv)
 {

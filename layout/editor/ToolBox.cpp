@@ -280,9 +280,22 @@ void ToolBox::clearLayout()
 //==============================================================================
 void ToolBox::openLoadDialog()
 {
-    auto dialog = std::make_unique<FileBrowserDialog> (juce::translate ("Cancel"), juce::translate ("Load"),
-                                                       juce::FileBrowserComponent::openMode
-                                                         | juce::FileBrowserComponent::canSelectFiles,
+    openFileDialog (juce::translate ("Load"),
+                    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                    &ToolBox::loadGUI);
+}
+
+void ToolBox::openSaveDialog()
+{
+    openFileDialog (juce::translate ("Save"),
+                    juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                        | juce::FileBrowserComponent::warnAboutOverwriting,
+                    &ToolBox::saveAndRemember);
+}
+
+void ToolBox::openFileDialog (const juce::String& actionText, int browserFlags, void (ToolBox::*useChosenFile) (const juce::File&))
+{
+    auto dialog = std::make_unique<FileBrowserDialog> (juce::translate ("Cancel"), actionText, browserFlags,
                                                        lastLocation, FileBrowserDialog::makeXmlFileFilter());
     auto* d = dialog.get();
     juce::Component::SafePointer<ToolBox> safe (this);
@@ -294,36 +307,10 @@ void ToolBox::openLoadDialog()
         juce::MessageManager::callAsync ([safe] { if (safe != nullptr) safe->builder.showOverlay (nullptr); });
     };
 
-    d->setAcceptAction ([safe, d, close]
+    d->setAcceptAction ([safe, d, close, useChosenFile]
     {
         if (safe != nullptr)
-            safe->loadGUI (d->getChosenFile());
-
-        close();
-    });
-    d->setCancelAction (close);
-    builder.showOverlay (std::move (dialog));
-}
-
-void ToolBox::openSaveDialog()
-{
-    auto dialog = std::make_unique<FileBrowserDialog> (juce::translate ("Cancel"), juce::translate ("Save"),
-                                                       juce::FileBrowserComponent::saveMode
-                                                         | juce::FileBrowserComponent::canSelectFiles
-                                                         | juce::FileBrowserComponent::warnAboutOverwriting,
-                                                       lastLocation, FileBrowserDialog::makeXmlFileFilter());
-    auto* d = dialog.get();
-    juce::Component::SafePointer<ToolBox> safe (this);
-
-    const auto close = [safe]
-    {
-        juce::MessageManager::callAsync ([safe] { if (safe != nullptr) safe->builder.showOverlay (nullptr); });
-    };
-
-    d->setAcceptAction ([safe, d, close]
-    {
-        if (safe != nullptr)
-            safe->saveAndRemember (d->getChosenFile());
+            (safe.getComponent()->*useChosenFile) (d->getChosenFile());
 
         close();
     });

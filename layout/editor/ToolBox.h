@@ -95,6 +95,7 @@ public:
 
     void openLoadDialog();
     void openSaveDialog();
+    void openFileDialog (const juce::String& actionText, int browserFlags, void (ToolBox::*useChosenFile) (const juce::File&));
 
     //==============================================================================
     GUITreeEditor& getTreeEditor() noexcept             { return treeEditor; }

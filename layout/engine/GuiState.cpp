@@ -10,7 +10,7 @@ GuiState::GuiState() = default;
 
 GuiState::~GuiState()
 {
-    // Never started, so this returns at once.
+    // Its clients are objects of the map, which go next.
     visualiserThread.stopThread (1000);
 }
 

@@ -100,9 +100,6 @@ public:
     /** The process-wide settings object every GUI state holds. */
     ApplicationSettings& getEditorSettings() noexcept       { return *editorSettings; }
 
-    /** The thread that plots and meters could compute on; nothing starts it. */
-    juce::TimeSliceThread& getVisualiserThread() noexcept   { return visualiserThread; }
-
     /** The "Properties" child of the state tree, or an invalid tree when there is none. */
     juce::ValueTree getPropertyRoot() const;
 
@@ -168,6 +165,11 @@ public:
 
         return ids;
     }
+
+    /** The thread for the background work of data objects (the spectrum analyser's
+        steps): not started unless someone who feeds the objects starts it. It stops
+        before the objects are deleted. */
+    juce::TimeSliceThread& getVisualiserThread() noexcept      { return visualiserThread; }
 
     //==============================================================================
     /** The parameter ids of the processor behind this state; none for the GUI state. */

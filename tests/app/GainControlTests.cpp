@@ -269,3 +269,41 @@ TEST_F (GainControlTest, UnplugPutsTheSliderBackToOne)
     EXPECT_EQ (gainLabel().getText(), "1");
     EXPECT_FALSE (child<juce::Component> ("increaseButton").isEnabled());
 }
+
+TEST_F (GainControlTest, NothingTheLostLinkResetDoesReachesADeviceThatIsBackAtOnce)
+{
+    // A loose cable: the scanner reports the device gone, and by the time a debounce
+    // would fire it has opened the device again. Here the reset runs while the device
+    // stays open, so anything it schedules reaches the device.
+    const struct { const char* what; std::function<void (juce::Slider&)> before; } cases[] = {
+        { "nothing pending",             [] (juce::Slider&) {} },
+        { "a send waiting for its debounce",
+                                         [] (juce::Slider& s) { s.setValue (30, juce::sendNotificationSync); } },
+        { "a slider change still queued",
+                                         [] (juce::Slider& s) { s.setValue (30, juce::sendNotificationAsync); } },
+    };
+
+    startLinked (true, 57);
+
+    // Each case ends linked again with the device's 57 shown, as the next one starts.
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        zrv51sim::clearPacketLog();
+
+        c.before (slider());
+        panel->applyConnectionChange (false);
+        runFor (300);
+
+        EXPECT_EQ (gainSets(), std::vector<int>()) << "the device keeps its gain";
+        EXPECT_EQ (slider().getValue(), 1.0) << "the unlinked panel shows 1";
+        EXPECT_EQ (gainLabel().getText(), "1");
+
+        // Back linked, the read-back shows the device's own gain; only that goes back.
+        panel->applyConnectionChange (true);
+        ASSERT_TRUE (runUntil ([this] { return slider().getValue() == 57.0; }, 1000));
+        runFor (300);
+        EXPECT_EQ (gainSets(), std::vector<int> { 57 });
+        EXPECT_EQ (zrv51sim::getState().gain, 57);
+    }
+}

@@ -96,6 +96,56 @@ TEST_F (ControlPanelTest, UnplugResetsThePanelAndReplugRunsTheWholeSequenceAgain
     EXPECT_EQ (requestsWithoutHeartbeat(), expected);
 }
 
+TEST_F (ControlPanelTest, FalseLinkChangesWithNoDeviceLeaveTheScreenAsItIs)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display";
+
+    // With no device, the scanner reports a lost link every 560 ms and the panel resets
+    // itself each time: once the reset is on the screen, nothing needs painting again.
+    startPanel ({}, false);
+
+    // Counts the paints of any part of the panel: it covers all of it and draws nothing.
+    struct PaintProbe  : juce::Component
+    {
+        PaintProbe()                             { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override    { ++paints; }
+        int paints = 0;
+    } probe;
+
+    panel->addAndMakeVisible (probe);
+    probe.setBounds (panel->getLocalBounds());
+    panel->addToDesktop (0);
+    panel->setVisible (true);
+    ASSERT_TRUE (runUntil ([this] { return panel->isShowing(); }));
+
+    const auto paintsOf = [&] (std::function<void()> step)
+    {
+        runFor (20);
+        panel->getPeer()->performAnyPendingRepaintsNow();
+        probe.paints = 0;
+        step();
+        runFor (50);   // the slider's asynchronous value notification, among others
+        panel->getPeer()->performAnyPendingRepaintsNow();
+        return probe.paints;
+    };
+
+    paintsOf ([this] { panel->applyConnectionChange (false); });
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (paintsOf ([this] { panel->applyConnectionChange (false); }), 0) << "reset " << i;
+
+    EXPECT_FALSE (panel->isEnabled());
+    EXPECT_TRUE (child<juce::Component> ("offKnob").isVisible());
+    EXPECT_TRUE (child<juce::Component> ("offLabel").isVisible());
+
+    // A change that is not on the screen yet still paints.
+    EXPECT_GT (paintsOf ([this] { panel->setLanguage (false); panel->applyLanguage(); }), 0);
+
+    panel->removeFromDesktop();
+    panel->removeChildComponent (&probe);
+}
+
 //==============================================================================
 TEST_F (ControlPanelTest, ReportsAreDispatchedByParameterIdAndSendNothingBack)
 {

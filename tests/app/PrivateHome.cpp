@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "app/NoiseControlApplication.h"
+
 #include <cstdlib>
 
 namespace
@@ -16,6 +18,10 @@ namespace
     public:
         void SetUp() override
         {
+            // The tests make the application object themselves; the framework expects one
+            // only in a program that its entry point could have started, as the shipped one is.
+            juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return new NoiseControlApplication(); };
+
             home = juce::File::createTempFile ("zrv51-app-tests-home");
             home.createDirectory();
             ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);

@@ -4,6 +4,8 @@
 #include "platform/Platform.h"
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -30,7 +32,7 @@ namespace
 
         std::unique_ptr<juce::PropertiesFile> open() const
         {
-            return std::make_unique<juce::PropertiesFile> (WindowSettings::createOptions ("ZRV51 Noise Cancellation Tool"));
+            return WindowSettings::open (WindowSettings::createOptions ("ZRV51 Noise Cancellation Tool"));
         }
 
         /** The file's keys and values, or an empty set when it is not a properties file. */
@@ -43,6 +45,18 @@ namespace
                     values.set (e->getStringAttribute ("name"), e->getStringAttribute ("val"));
 
             return values;
+        }
+
+        /** The file's entries as "name=value", in order and with repeats. */
+        juce::StringArray storedEntries() const
+        {
+            juce::StringArray entries;
+
+            if (auto xml = juce::parseXMLIfTagMatches (settingsFile(), "PROPERTIES"))
+                for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+                    entries.add (e->getStringAttribute ("name") + "=" + e->getStringAttribute ("val"));
+
+            return entries;
         }
     };
 
@@ -119,15 +133,15 @@ TEST_F (SettingsTest, ChineseChosenIsStoredAsThePartsOfTheNextStart)
 
 TEST_F (SettingsTest, AnUnreadableFileGivesTheDefaultsAndIsRewrittenCleanly)
 {
-    juce::MemoryBlock binaryMagic;
-    binaryMagic.append ("\x00\x00\x01\x50\x7f\xff\xff\xff junk", 16);   // the framework's binary header, then junk
+    // A literal's bytes without its terminating zero, however many zeros it holds inside.
+    const auto bytesOf = [] (const auto& text) { return juce::MemoryBlock (text, sizeof (text) - 1); };
 
     const struct { const char* what; juce::MemoryBlock content; } cases[] {
         { "empty", {} },
-        { "not XML", juce::MemoryBlock ("\x89PNG\r\n\x1a\n garbage \xff\xfe", 20) },
-        { "truncated XML", juce::MemoryBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lan\" val=", 58) },
-        { "another document", juce::MemoryBlock ("<settings><lan>0</lan></settings>", 33) },
-        { "binary header and junk", binaryMagic },
+        { "not XML", bytesOf ("\x89PNG\r\n\x1a\n garbage \xff\xfe") },
+        { "truncated XML", bytesOf ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lan\" val=") },
+        { "another document", bytesOf ("<settings><lan>0</lan></settings>") },
+        { "binary header and junk", bytesOf ("\x00\x00\x01\x50\x7f\xff\xff\xff junk") },   // the framework's header, then junk
         { "values that are not booleans",
           [] { const auto s = properties ({ { "firstopen", "yes" }, { "lan", "0" }, { "onopen", "1" } });
                return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); }() },
@@ -135,7 +149,7 @@ TEST_F (SettingsTest, AnUnreadableFileGivesTheDefaultsAndIsRewrittenCleanly)
           [] { const auto s = properties ({ { "firstopen", "1" }, { "lan", "2" }, { "onopen", "maybe" }, { "extra", "x" } });
                return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); }() },
         { "XML inside a value",
-          juce::MemoryBlock ("<PROPERTIES><VALUE name=\"firstopen\" val=\"1\"/><VALUE name=\"lan\"><x/></VALUE></PROPERTIES>", 86) },
+          bytesOf ("<PROPERTIES><VALUE name=\"firstopen\" val=\"1\"/><VALUE name=\"lan\"><x/></VALUE></PROPERTIES>") },
     };
 
     for (const auto& c : cases)
@@ -156,6 +170,82 @@ TEST_F (SettingsTest, AnUnreadableFileGivesTheDefaultsAndIsRewrittenCleanly)
         expected.set ("onopen", "0");
         expected.set ("firstopen", "1");
         EXPECT_EQ (storedValues(), expected) << c.what << ":\n" << settingsFile().loadFileAsString();
+    }
+}
+
+TEST_F (SettingsTest, FilesThatMayNotBeReadAreLeftAsTheyAreAndReplacedAtExit)
+{
+    const auto text = [] (const juce::String& s) { return [s] (const juce::File& f) { return f.replaceWithText (s); }; };
+    const auto chinese = properties ({ { "firstopen", "1" }, { "lan", "0" }, { "onopen", "1" } });
+
+    const struct { const char* what; std::function<bool (const juce::File&)> make; } cases[] {
+        { "a FIFO", [] (const juce::File& f) { return ::mkfifo (f.getFullPathName().toRawUTF8(), 0600) == 0; } },
+        { "a good file past the size limit",
+          text (chinese + juce::String::repeatedString (" ", (int) WindowSettings::maximumFileSize)) },
+        { "nested past the limit",
+          text ("<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 17) + juce::String::repeatedString ("</VALUE>", 17)
+                + "</PROPERTIES>") },
+        { "nested far past the limit",
+          text ("<PROPERTIES>" + juce::String::repeatedString ("<a>", 20000) + "</PROPERTIES>") },
+        { "a document type",
+          text ("<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [<!ENTITY l \"0\">]>"
+                "<PROPERTIES><VALUE name=\"firstopen\" val=\"1\"/><VALUE name=\"lan\" val=\"&l;\"/></PROPERTIES>") },
+        { "an entity of no document type",
+          text ("<PROPERTIES><VALUE name=\"firstopen\" val=\"1\"/><VALUE name=\"lan\" val=\"&l;\"/></PROPERTIES>") },
+        { "a start tag that never ends", text ("<PROPERTIES><VALUE name=\"firstopen\" val=\">\"") },
+        { "not UTF-8", [] (const juce::File& f) { return f.replaceWithData ("<PROPERTIES>\xe9</PROPERTIES>", 26); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        settingsFile().deleteFile();
+        ASSERT_TRUE (c.make (settingsFile())) << c.what;
+        const auto before = settingsFile().getSize();
+
+        {
+            auto store = open();
+            EXPECT_EQ (store->getFile(), settingsFile()) << c.what;
+            EXPECT_EQ (store->getAllProperties().size(), 0) << c.what;
+
+            const auto values = WindowSettings::read (*store);
+            EXPECT_FALSE (values.firstOpen) << c.what;
+            EXPECT_TRUE (values.languageEnglish) << c.what;
+
+            // Until the exit the file stays as it was; nothing is left beside it.
+            EXPECT_EQ (settingsFile().getSize(), before) << c.what;
+            EXPECT_EQ (roamingFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << c.what;
+
+            WindowSettings::write (*store, values);
+        }
+
+        juce::MemoryBlock content;
+        ASSERT_EQ (platform::readSmallRegularFile (settingsFile(), 1000, content), platform::SmallFile::read) << c.what;
+        EXPECT_EQ (storedEntries(), (juce::StringArray { "lan=1", "onopen=0", "firstopen=1" })) << c.what;
+    }
+}
+
+TEST_F (SettingsTest, KeysGivenTwiceOrInAnotherCaseAreCleaned)
+{
+    const struct { const char* what; juce::String content; } cases[] {
+        { "given twice", properties ({ { "firstopen", "1" }, { "lan", "0" }, { "onopen", "0" }, { "lan", "0" } }) },
+        { "in another case", properties ({ { "firstopen", "1" }, { "lan", "0" }, { "ONOPEN", "1" } }) },
+        { "one more", properties ({ { "firstopen", "1" }, { "lan", "0" }, { "onopen", "0" }, { "colour", "red" } }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (settingsFile().replaceWithText (c.content));
+
+        {
+            auto store = open();
+            const auto values = WindowSettings::read (*store);
+            EXPECT_TRUE (values.firstOpen) << c.what;
+            EXPECT_FALSE (values.languageEnglish) << c.what;
+            EXPECT_FALSE (values.onOpen) << c.what;
+            WindowSettings::write (*store, values);
+        }
+
+        EXPECT_EQ (storedEntries(), (juce::StringArray { "lan=0", "onopen=0", "firstopen=1" })) << c.what;
     }
 }
 

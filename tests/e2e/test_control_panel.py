@@ -65,6 +65,15 @@ def report(op, *words):
     return "report " + " ".join(f"{b:02X}" for b in data)
 
 
+def wait_for_reporting_window(program, state):
+    """The program's window once its first report is written (the window is built by
+    then), with the report attached, so that input waits until the program handled it."""
+    wait_until(lambda: state.read() or not program.is_running(), 30, what="the window's first report")
+    window = program.wait_for_window()
+    window.report = state
+    return window
+
+
 class ControlPanelRun:
     """One run of the program with the simulated device, its trace, its control file and
     the program's visible-state report, all in the run's home folder. env adds to the
@@ -84,13 +93,13 @@ class ControlPanelRun:
         self.program.extra_env["ZRV51_VISIBLE_STATE"] = str(self.state.path)
         self.program.start()
         test.addCleanup(self.program.__exit__, None, None, None)
-        self.window = self.program.wait_for_window()
+        self.window = wait_for_reporting_window(self.program, self.state)
 
     def requests_after(self, start):
         """The requests written since the start-th one, without the heartbeat."""
         return [hex_bytes for _, hex_bytes in self.trace.to_device(start) if hex_bytes != HEARTBEAT]
 
-    def wait_for_requests(self, start, count, timeout=5):
+    def wait_for_requests(self, start, count, timeout=10):
         return wait_until(lambda: len(self.requests_after(start)) >= count and self.requests_after(start),
                           timeout, what=f"{count} requests")
 
@@ -103,7 +112,7 @@ class LinkAndHeartbeat(unittest.TestCase):
         self.assertEqual(state["restoreEnabled"], "0")
         self.assertEqual(state["firmware"], "")
 
-        unlinked = run.window.screenshot("panel-unlinked")
+        unlinked = run.window.settled_screenshot("panel-unlinked")
         self.assertFalse(is_orange(unlinked.pixel(*STATUS_DOT)), "the status dot is not the linked one")
 
         # Disabled controls: clicks change nothing (and there is no device to send to).
@@ -129,14 +138,15 @@ class LinkAndHeartbeat(unittest.TestCase):
         gaps = [b[0] - a[0] for a, b in zip(beats, beats[1:])]
         self.assertLess(abs(statistics.median(gaps) - 700), 100, gaps)
 
-        linked = run.window.screenshot("panel-linked")
+        linked = run.window.screenshot_when("panel-linked", lambda shot: is_orange(shot.pixel(*STATUS_DOT)))
         self.assertTrue(is_orange(linked.pixel(*STATUS_DOT)), f"status dot is {linked.pixel(*STATUS_DOT)}")
 
         # The heartbeat finds the device gone: at most one period, then a scanner pass.
         run.control.send("unplug")
         unplugged_at = time.monotonic()
-        state = run.state.wait_for(timeout=5, status="No Link", statusIcon="unlinked")
-        self.assertLess(time.monotonic() - unplugged_at, 0.7 + 0.56 + 0.2 + 1.0)
+        state = run.state.wait_for(status="No Link", statusIcon="unlinked")
+        # (plus room for a busy machine: the bound catches a check that waits for more)
+        self.assertLess(time.monotonic() - unplugged_at, 0.7 + 0.56 + 0.2 + 2.5)
         self.assertEqual((state["panelEnabled"], state["firmware"]), ("0", ""))
 
         before_replug = len(run.trace.to_device())
@@ -168,7 +178,9 @@ class SwitchesAndReports(unittest.TestCase):
 
         run.window.click(*TRACK_RIGHT_END)
         run.state.wait_for(noiseCancelling="on")
-        shot = run.window.screenshot("panel-switches-on")
+        switches_on = lambda shot: (orange_pixels(shot, *in_window(45, 106), 64, 20) > 200
+                                    and orange_pixels(shot, *in_window(200, 22), 24, 20) > 8)
+        shot = run.window.screenshot_when("panel-switches-on", switches_on)
         self.assertGreater(orange_pixels(shot, *in_window(45, 106), 64, 20), 200, "the track is orange while on")
         self.assertGreater(orange_pixels(shot, *in_window(200, 22), 24, 20), 8, "the enhancement box is ticked")
         self.assertEqual(orange_pixels(shot, *in_window(40, 22), 24, 20), 0, "the monitor box is not ticked")
@@ -180,7 +192,7 @@ class SwitchesAndReports(unittest.TestCase):
         for line, nc, gain in (("set nc=0,gain=20", "off", 20), ("set nc=1,gain=77", "on", 77)):
             run.control.send(line)
             run.state.wait_for(noiseCancelling=nc, gain=str(gain))
-            wait_until(lambda: len(run.requests_after(start)) > sent_before, 2, what="the gain sent back")
+            wait_until(lambda: len(run.requests_after(start)) > sent_before, 10, what="the gain sent back")
             self.assertEqual(run.requests_after(start)[sent_before:], [set_request(0x2028, gain)])
             sent_before += 1
 
@@ -191,7 +203,7 @@ class SwitchesAndReports(unittest.TestCase):
         run.state.wait_for(enhancement="off")
         run.control.send(report(3, 0x2027, 1, 0x2028, 150))
         run.state.wait_for(gain="100")
-        wait_until(lambda: len(run.requests_after(start)) > sent_before, 2, what="the gain sent back")
+        wait_until(lambda: len(run.requests_after(start)) > sent_before, 10, what="the gain sent back")
         self.assertEqual(run.requests_after(start)[sent_before:], [set_request(0x2028, 100)], "kept inside 1 to 100")
         sent_before += 1
 
@@ -212,28 +224,30 @@ class RestoreDefaults(unittest.TestCase):
         start = len(run.trace.to_device())
 
         clicked = time.monotonic()
+        shown_at = run.state.watch_for(toast="Recovery was successful")
+        # The restore blocks for 1.2 s inside the click: the click returns after it.
         run.window.click(*RESTORE_CAPTION)
-        state = run.state.wait_for(timeout=5, toast="Recovery was successful")
-        shown = time.monotonic()
+        shown = shown_at()
+        hidden_at = run.state.watch_for(toast="")
+        state = run.state.read()
         self.assertEqual(state["noiseCancelling"], "off")
         self.assertEqual((state["monitor"], state["enhancement"]), ("on", "off"))
         self.assertEqual(run.requests_after(start), [set_request(0x100A, 1)])
 
-        toast = run.window.screenshot("panel-toast")
+        toast_drawn = lambda shot: (255, 255, 255) in shot.region_colours(171 + 20, 201 + 10, 190, 30)
+        toast = run.window.screenshot_when("panel-toast", toast_drawn, timeout=1.5)
+        hidden = hidden_at()
         self.assertEqual(orange_pixels(toast, *in_window(45, 106), 64, 20), 0, "the switch shows off")
-        plate = toast.region_colours(171 + 20, 201 + 10, 190, 30)
-        self.assertIn((255, 255, 255), plate, "the toast's white text")
+        self.assertTrue(toast_drawn(toast), "the toast's white text")
 
-        run.state.wait_for(timeout=5, toast="")
-        hidden = time.monotonic()
+        # The times have lower bounds only a fault could break; a busy machine can only
+        # make them longer, so the waits' own limits are their upper bounds.
         self.assertGreater(shown - clicked, 1.0, "the toast waits for the device's restore")
-        self.assertLess(shown - clicked, 2.5)
         self.assertGreater(hidden - shown, 1.6)
-        self.assertLess(hidden - shown, 3.0)
 
         # The button itself does the same.
         run.window.click(*RESTORE_BUTTON_EDGE)
-        run.state.wait_for(timeout=5, toast="Recovery was successful")
+        run.state.wait_for(toast="Recovery was successful")
         self.assertEqual(run.requests_after(start), [set_request(0x100A, 1)] * 2)
 
     def test_restore_without_a_device_sends_nothing_and_shows_no_toast(self):

@@ -12,6 +12,8 @@ from zrv51e2e import wait_until
 # Ticks are 200 ms apart: this many seconds of linked display is ten comparison ticks.
 TEN_TICKS = 2.0
 
+MIB = 1024 * 1024
+
 
 def server_env(base_url):
     return {"ZRV51_FIRMWARE_BASE_URL": base_url}
@@ -49,7 +51,7 @@ class FirmwareDownload(unittest.TestCase):
             self.assertEqual(run.state.read()["updatePanelRequests"], "1", "offered again on the same connection")
 
             run.control.send("unplug")
-            run.state.wait_for(timeout=5, status="No Link")
+            run.state.wait_for(status="No Link")
             time.sleep(TEN_TICKS)
             self.assertEqual(run.state.read()["updatePanelRequests"], "1", "offered while unplugged")
 
@@ -99,6 +101,35 @@ class FirmwareDownload(unittest.TestCase):
                         run.program.stop()
                     if server:
                         server.__exit__(None, None, None)
+
+    def test_an_image_past_the_size_limit_is_stopped_deleted_and_not_offered(self):
+        # The build's limit is 16 MiB: an honest image four times that, and a body that
+        # never ends.
+        image = image_with_version(1, 0, 9)
+        cases = [
+            ("a 64 MiB image", dict(image=image, length=64 * MIB), "the server announces 67108864 bytes"),
+            ("an endless chunked body", dict(image=image, endless=True), "the body runs on past the limit"),
+        ]
+        for what, server_settings, why in cases:
+            with self.subTest(what), FirmwareServer(**server_settings) as server:
+                run = ControlPanelRun(self, "fw=1.0.6,model=0x3130", env=server_env(server.base_url),
+                                      name=f"download-too-large-{what.split()[1]}")
+                run.state.wait_for(timeout=15, status="Linked")
+                wait_until(lambda: "firmware download stopped" in run.program.output(), 30,
+                           what="the download to be stopped")
+                self.assertIn(why, run.program.output())
+                # The program lets go of the connection rather than reading on (what the
+                # server got sent includes what the sockets buffered on the way).
+                wait_until(server.client_gone.is_set, 10, what="the program to drop the connection")
+                self.assertLess(server.sent, 32 * MIB)
+
+                # Nothing kept (not even the partial file), nothing offered.
+                run.state.wait_for(imageVersion="0.0.0")
+                time.sleep(TEN_TICKS)
+                self.assertEqual(run.state.read()["updatePanelRequests"], "0", run.program.output())
+                self.assertEqual(sorted(p.name for p in run.program.config_folder.glob("*.bin*")), [])
+                self.assertIn("download failed", run.program.output())
+                self.assertEqual(run.program.stop(), 0, run.program.log_path.read_text())
 
 
 if __name__ == "__main__":

@@ -33,9 +33,10 @@ class GainRun(ControlPanelRun):
                 for h in self.requests_after(start) if h.startswith(prefix)]
 
     def settle(self, expected_gain):
-        """Waits until the window is linked and the read-back's gain echo has gone out."""
+        """Waits until the window is linked and the read-back's gain echo has gone out
+        (the read-back moves the slider from 1, which sends the gain once)."""
         self.state.wait_for(timeout=10, status="Linked", gain=str(expected_gain))
-        time.sleep(0.3)
+        wait_until(lambda: expected_gain in self.gain_sets_after(0), 10, what="the read-back's gain echo")
         return len(self.trace.to_device())
 
 
@@ -45,8 +46,8 @@ class GainControl(unittest.TestCase):
         start = run.settle(10)
 
         run.window.drag(slider_position(10), slider_position(40), steps=12)
-        wait_until(lambda: run.gain_sets_after(start), 2, what="the gain request")
-        time.sleep(0.5)
+        wait_until(lambda: run.gain_sets_after(start), 10, what="the gain request")
+        time.sleep(0.5)     # no second one
 
         self.assertEqual(run.gain_sets_after(start), [40])
         run.state.wait_for(gain="40")
@@ -61,9 +62,9 @@ class GainControl(unittest.TestCase):
 
                 run.window.click(*button)
                 run.state.wait_for(gain=str(expected_gain))
-                time.sleep(0.3)
+                wait_until(lambda: run.gain_sets_after(start) == expected_sets, 10, what="the gain request")
                 run.window.click(*button)      # at the limit: nothing more
-                time.sleep(0.5)
+                time.sleep(0.5)                # (the click has been handled; no request after it)
 
                 self.assertEqual(run.state.read()["gain"], str(expected_gain))
                 self.assertEqual(run.gain_sets_after(start), expected_sets)
@@ -75,22 +76,20 @@ class GainControl(unittest.TestCase):
         start = run.settle(57)
 
         run.window.click(*GAIN_NUMBER)
-        time.sleep(0.2)
         run.window.key("Delete", "Delete")      # the caret starts in front of the number
         run.window.key("4", "2")
         last_key = time.monotonic()
-        wait_until(lambda: run.gain_sets_after(start), 3, what="the typed gain")
+        wait_until(lambda: run.gain_sets_after(start), 10, what="the typed gain")
         self.assertGreater(time.monotonic() - last_key, 0.8, "typing waits a second")
         run.window.key("Return")
-        time.sleep(0.3)
+        time.sleep(0.3)     # no second request for the same gain
         self.assertEqual(run.gain_sets_after(start), [42])
         run.state.wait_for(gain="42")
 
         # Over the range: "150" shows as "100" and 100 is sent.
         run.window.click(*GAIN_NUMBER)
-        time.sleep(0.2)
         run.window.key("Delete", "Delete", "1", "5", "0", "Return")
-        wait_until(lambda: len(run.gain_sets_after(start)) == 2, 3, what="the second typed gain")
+        wait_until(lambda: len(run.gain_sets_after(start)) == 2, 10, what="the second typed gain")
         self.assertEqual(run.gain_sets_after(start), [42, 100])
         run.state.wait_for(gain="100")
         run.window.screenshot("gain-typed")
@@ -104,7 +103,7 @@ class GainControl(unittest.TestCase):
         run.window.click(*DECREASE)
         run.window.click(*GAIN_NUMBER)
         run.window.key("Delete", "Delete", "7", "Return")
-        time.sleep(1.5)
+        time.sleep(1.5)     # longer than either debounce: nothing has gone out
 
         self.assertEqual(run.gain_sets_after(start), [])
         self.assertEqual(run.state.read()["gain"], "50")

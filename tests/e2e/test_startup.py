@@ -30,7 +30,9 @@ class StartUp(unittest.TestCase):
             self.assertTrue(first.is_running(), first.output())
             self.assertEqual(len(first.visible_windows()), 1)
 
-            shot = window.screenshot("startup-window")
+            # The window paints a moment after it is mapped: the pixels are polled.
+            painted = lambda shot: is_orange(shot.pixel(16, 30)) and all(15 < c < 70 for c in shot.pixel(287, 200))
+            shot = window.screenshot_when("startup-window", painted)
             self.assertTrue(is_orange(shot.pixel(16, 30)), f"logo mark at (16, 30) is {shot.pixel(16, 30)}")
             r, g, b = shot.pixel(287, 200)
             self.assertTrue(15 < r < 60 and 15 < g < 60 and 15 < b < 70, f"panel at (287, 200) is {(r, g, b)}")

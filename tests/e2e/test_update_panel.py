@@ -71,6 +71,17 @@ class UpdateRun(ControlPanelRun):
     def heartbeats_after(self, start):
         return sum(1 for _, h in self.trace.to_device(start) if h == HEARTBEAT)
 
+    def heartbeat_pause_ms(self, running_from):
+        """How long the heartbeat paused around the running_from-th packet: from the last
+        heartbeat before it to the first after it, in the device's own timestamps. (The
+        window reports a result a moment after the heartbeat resumed with it, so counting
+        heartbeats up to what the report shows would count that moment too.)"""
+        wait_until(lambda: self.heartbeats_after(running_from) > 0, 10, what="the heartbeat to come back")
+        sent = self.trace.to_device()
+        before = [ms for ms, h in sent[:running_from] if h == HEARTBEAT]
+        after = [ms for ms, h in sent[running_from:] if h == HEARTBEAT]
+        return after[0] - before[-1]
+
     def wait_for_offer(self):
         return self.state.wait_for(timeout=20, status=self.linked_text(), updatePanel="open",
                                    updateButton="updatebtn_repare", updateVersion="1.0.9")
@@ -82,13 +93,9 @@ class UpdateRun(ControlPanelRun):
         """Clicks the upgrade (or retry) button; gives the trace position once the
         upgrade runs, which is after the heartbeat's pause."""
         self.window.click(*UPGRADE_BUTTON)
-        try:
-            self.state.wait_for(timeout=3, updateButton="updatebtn_ing")
-        except TimeoutError:
-            # Under heavy load a click can get lost between xdotool and the virtual X
-            # server; a second one is harmless (the button under it is inactive by now).
-            self.window.click(*UPGRADE_BUTTON)
-            self.state.wait_for(timeout=5, updateButton="updatebtn_ing")
+        # The click returns once the program has handled it, which includes the pause
+        # before the updater starts.
+        self.state.wait_for(updateButton="updatebtn_ing")
         return len(self.trace.to_device())
 
 
@@ -98,8 +105,7 @@ class AutomaticOfferAndUpgrade(unittest.TestCase):
             run = UpdateRun(self, server, OLD_DEVICE, language=language, name=f"update-success-{language}")
             shown = run.wait_for_offer()
             self.assertEqual(shown["updateCaption"], run.texts["new"])
-            time.sleep(0.5)
-            run.window.screenshot(f"update-offer-{language}")
+            run.window.settled_screenshot(f"update-offer-{language}")
 
             # Stale progress from an earlier run must not count.
             run.progress_file.parent.mkdir(parents=True, exist_ok=True)
@@ -117,25 +123,23 @@ class AutomaticOfferAndUpgrade(unittest.TestCase):
                     halfway_shot.append(run.window.screenshot(f"update-progress-{language}"))
                 return state.get("updateResult") == run.texts["success"] and state
 
-            state = wait_until(finished, 20, what="the success screen")
-            ended_at = len(run.trace.to_device())
+            state = wait_until(finished, 30, what="the success screen")
 
             self.assertEqual(state["updateButton"], "updatebtn_no")
             self.assertEqual(state["updateDetail"], "Please unplug and experience the device" if language == "english" else "")
             self.assertTrue(any(0 < p < 100 for p in progress), f"the bar moved: {sorted(progress)}")
             self.assertTrue(halfway_shot, "a screenshot while the bar was halfway")
-            self.assertEqual(run.heartbeats_after(running_from) - run.heartbeats_after(ended_at), 0,
-                             "no heartbeat while the updater runs")
+            # The updater runs 3 s: no heartbeat meanwhile.
+            self.assertGreaterEqual(run.heartbeat_pause_ms(running_from), 3000, "no heartbeat while the updater runs")
             self.assertFalse(run.progress_file.exists(), "the progress file is deleted after the result")
             self.assertEqual(run.arguments_file.read_text().splitlines(),
                              [str(run.program.config_folder / IMAGE_FILE_NAME)])
 
-            wait_until(lambda: run.heartbeats_after(ended_at) > 0, 3, what="the heartbeat to come back")
-            run.window.screenshot(f"update-success-{language}")
+            run.window.settled_screenshot(f"update-success-{language}")
 
             # After the success, losing the device closes the panel.
             run.control.send("unplug")
-            run.state.wait_for(timeout=5, updatePanel="closed")
+            run.state.wait_for(updatePanel="closed")
             self.assertEqual(run.program.stop(), 0)
 
     def test_old_firmware_is_offered_and_upgraded_in_english(self):
@@ -149,31 +153,31 @@ class FailedUpgrades(unittest.TestCase):
     def test_every_failing_updater_ends_on_the_failure_screen_with_an_active_retry(self):
         for mode, language in (("fail", "english"), ("stall", "english"), ("crash", "chinese")):
             with self.subTest(mode), FirmwareServer(image=image_with_version(1, 0, 9)) as server:
-                run = UpdateRun(self, server, OLD_DEVICE, mode=mode, duration_ms=1500, language=language,
+                # 4 s from 0 to 100 %: a run that fails at 35 % still outlasts two heartbeat periods.
+                run = UpdateRun(self, server, OLD_DEVICE, mode=mode, duration_ms=4000, language=language,
                                 name=f"update-{mode}")
                 run.wait_for_offer()
                 running_from = run.upgrade()
-                state = run.state.wait_for(timeout=20, updateResult=run.texts["failed"])
-                ended_at = len(run.trace.to_device())
+                state = run.state.wait_for(timeout=30, updateResult=run.texts["failed"])
 
                 self.assertEqual(state["updateDetail"], run.texts["retry"])
                 self.assertEqual(state["updateButton"], "updatebtn_again", "retry is active while linked")
-                self.assertEqual(run.heartbeats_after(running_from) - run.heartbeats_after(ended_at), 0)
-                wait_until(lambda: run.heartbeats_after(ended_at) > 0, 3, what="the heartbeat to come back")
+                self.assertGreaterEqual(run.heartbeat_pause_ms(running_from), 0.35 * 4000,
+                                        "no heartbeat while the updater runs")
                 self.assertFalse(run.progress_file.exists())
-                time.sleep(0.5)
+                time.sleep(0.5)     # it stays: nothing to wait for
                 self.assertEqual(run.state.read()["updateButton"], "updatebtn_again", "the screen stays")
-                run.window.screenshot(f"update-failed-{mode}-{language}")
+                run.window.settled_screenshot(f"update-failed-{mode}-{language}")
 
                 if mode == "fail":
                     # The retry runs the updater again, and it fails again.
                     run.upgrade()
-                    run.state.wait_for(timeout=20, updateResult=run.texts["failed"], updateButton="updatebtn_again")
+                    run.state.wait_for(timeout=30, updateResult=run.texts["failed"], updateButton="updatebtn_again")
 
                     # Unplugged, the retry button turns inactive.
                     run.control.send("unplug")
-                    run.state.wait_for(timeout=5, status="No Link", updateButton="updatebtn_again_no")
-                    run.window.screenshot("update-failed-unlinked")
+                    run.state.wait_for(status="No Link", updateButton="updatebtn_again_no")
+                    run.window.settled_screenshot("update-failed-unlinked")
 
                 self.assertEqual(run.program.stop(), 0)
                 run.display.stop()
@@ -183,24 +187,25 @@ class FailedUpgrades(unittest.TestCase):
             run = UpdateRun(self, server, OLD_DEVICE, mode="stall", duration_ms=60000)
             run.wait_for_offer()
             running_from = run.upgrade()
-            wait_until(lambda: run.progress_file.exists(), 5, what="the updater's first line")
+            running_since = time.monotonic()
+            wait_until(lambda: run.progress_file.exists(), 30, what="the updater's first line")
 
+            closing_at = time.monotonic()
             run.window.click(*PANEL_CLOSE)
-            run.state.wait_for(timeout=5, updatePanel="closed", updateDot="1")
-            closed_at = len(run.trace.to_device())
+            run.state.wait_for(updatePanel="closed", updateDot="1")
             self.assertFalse(run.progress_file.exists())
-            wait_until(lambda: run.heartbeats_after(closed_at) > 0, 3, what="the heartbeat to come back")
-            self.assertEqual(run.heartbeats_after(running_from) - run.heartbeats_after(closed_at), 0)
-            time.sleep(1.0)
+            self.assertGreaterEqual(run.heartbeat_pause_ms(running_from), (closing_at - running_since) * 1000,
+                                    "no heartbeat until the panel was closed")
+            time.sleep(1.0)     # long enough for a live updater's next line
             self.assertFalse(run.progress_file.exists(), "the updater is gone and writes no more")
 
             # The orange dot opens the panel again, with the offer.
             run.window.click(480 + 3, 17 + 3)
-            run.state.wait_for(timeout=5, updatePanel="open", updateButton="updatebtn_repare")
+            run.state.wait_for(updatePanel="open", updateButton="updatebtn_repare")
 
             # Ending the program during an upgrade ends the updater too.
             run.upgrade()
-            wait_until(lambda: run.progress_file.exists(), 5, what="the updater's first line")
+            wait_until(lambda: run.progress_file.exists(), 30, what="the updater's first line")
             self.assertTrue(updater_processes(run), "the updater runs")
             self.assertEqual(run.program.stop(), 0)
             self.assertEqual(updater_processes(run), [])
@@ -213,24 +218,22 @@ class NothingNewer(unittest.TestCase):
             with self.subTest(language), FirmwareServer(image=image_with_version(1, 0, 9)) as server:
                 run = UpdateRun(self, server, CURRENT_DEVICE, language=language, name=f"update-latest-{language}")
                 run.state.wait_for(timeout=20, status=run.linked_text(), imageVersion="1.0.9")
-                time.sleep(2.0)
+                time.sleep(2.0)     # ten ticks without an offer
                 self.assertEqual(run.state.read()["updatePanel"], "closed", "no offer")
                 self.assertEqual(run.state.read()["updateDot"], "0")
 
                 run.window.click(*UPDATE_BUTTON)
-                state = run.state.wait_for(timeout=5, updatePanel="open")
+                state = run.state.wait_for(updatePanel="open")
                 self.assertEqual(state["updateButton"], "updatebtn_no")
                 self.assertEqual(state["updateCaption"], run.texts["latest"])
                 self.assertEqual(state["updateVersion"], "1.0.9")
-                time.sleep(0.3)
-                run.window.screenshot(f"update-latest-{language}")
+                run.window.settled_screenshot(f"update-latest-{language}")
 
                 # The inactive button does nothing; the close button closes the panel.
                 run.window.click(*UPGRADE_BUTTON)
-                time.sleep(0.5)
                 self.assertEqual(run.state.read()["updateButton"], "updatebtn_no")
                 run.window.click(*PANEL_CLOSE)
-                run.state.wait_for(timeout=5, updatePanel="closed")
+                run.state.wait_for(updatePanel="closed")
                 self.assertEqual(run.program.stop(), 0)
                 run.display.stop()
 

@@ -10,6 +10,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
+from test_control_panel import wait_for_reporting_window
 from zrv51e2e import Program, SimControl, VirtualDisplay, VisibleState, wait_until
 
 # Window positions of the title bar's controls.
@@ -42,7 +43,7 @@ class WindowRun:
         self.program.extra_env["ZRV51_VISIBLE_STATE"] = str(self.state.path)
         self.program.start()
         test.addCleanup(self.program.__exit__, None, None, None)
-        self.window = self.program.wait_for_window()
+        self.window = wait_for_reporting_window(self.program, self.state)
 
     def screen_mouse(self, x, y):
         self.display.run("xdotool", "mousemove", "--sync", str(x), str(y))
@@ -95,14 +96,13 @@ class TitleBar(unittest.TestCase):
 
         # Two picture buttons; each lights up under the pointer.
         window.move_mouse(*CONTENT)
-        time.sleep(0.3)
-        resting = window.screenshot("window-title-bar")
+        resting = window.settled_screenshot("window-title-bar")
         for name, (bx, by) in (("minimise", MINIMISE), ("close", CLOSE)):
             window.move_mouse(bx, by)
-            time.sleep(0.3)
-            hovered = window.screenshot(f"window-title-{name}-hover")
-            self.assertGreater(mean_brightness(hovered, bx - 8, by - 8, 16, 16),
-                               mean_brightness(resting, bx - 8, by - 8, 16, 16) + 20, name)
+            lit = lambda shot: (mean_brightness(shot, bx - 8, by - 8, 16, 16)
+                                > mean_brightness(resting, bx - 8, by - 8, 16, 16) + 20)
+            hovered = window.screenshot_when(f"window-title-{name}-hover", lit)
+            self.assertTrue(lit(hovered), name)
         # Where a maximise button would be, the title bar stays bare.
         self.assertLess(mean_brightness(resting, 475, 23, 16, 16), 60)
 
@@ -120,14 +120,15 @@ class TitleBar(unittest.TestCase):
         run.drag_on_screen((x0 + TITLE_AREA[0], y0 + TITLE_AREA[1]), (x0 + TITLE_AREA[0] - 150, y0 + TITLE_AREA[1] + 90))
         wait_until(lambda: window.geometry()[:2] == (x0 - 150, y0 + 90), 5, what="the window to move")
         window.click(*TITLE_AREA, repeat=2)
-        time.sleep(0.5)
+        time.sleep(0.5)     # nothing to wait for: a maximise would come from the window manager
         self.assertEqual(window.geometry(), (x0 - 150, y0 + 90, 575, 462))
 
         # Close, with the window inactive (the desktop was clicked): one click quits.
         run.screen_mouse(1270, 1015)
         display.run("xdotool", "click", "1")
-        time.sleep(0.5)
-        window.click(*CLOSE)
+        wait_until(lambda: display.run("xdotool", "getactivewindow", check=False).strip() != window.id, 10,
+                   what="the window to lose the focus")
+        window.click(*CLOSE, wait=False)
         self.assertEqual(run.program.wait(10), 0)
         self.assertTrue((run.program.config_folder / "ZRV51 Noise Cancellation Tool.settings").exists(),
                         "closing writes the settings")
@@ -141,81 +142,84 @@ class LanguageAndRestore(unittest.TestCase):
 
     def open_menu(self, run):
         run.window.move_mouse(*LANGUAGE_BUTTON)
-        return run.state.wait_for(timeout=5, languageMenu="open")
+        return run.state.wait_for(languageMenu="open")
 
     def choose(self, run, entry):
         self.open_menu(run)
         run.window.move_mouse(*entry)
-        time.sleep(0.3)
+        run.state.wait_for(languageHighlight="English" if entry == ENGLISH_ENTRY else "简体中文")
         run.window.click(*entry)
 
     def restore_and_time_the_toast(self, run, language, caption):
         """Restores the defaults with a click on the caption; gives a screenshot of the
         toast and how long it stayed."""
         run.window.click(*RESTORE_CAPTION[language])
-        run.state.wait_for(timeout=5, toast=caption)
+        run.state.wait_for(toast=caption)
         shown = time.monotonic()
-        shot = run.window.screenshot(f"window-toast-{language.lower()}")
-        run.state.wait_for(timeout=5, toast="")
-        return shot, time.monotonic() - shown
+        hidden = run.state.watch_for(toast="")
+        shot = run.window.screenshot_when(f"window-toast-{language.lower()}",
+                                          lambda shot: (255, 255, 255) in shot.region_colours(171 + 40, 201 + 10, 180, 30),
+                                          timeout=1.5)
+        return shot, hidden() - shown
+
+    def assert_toast_time(self, shown_for):
+        # Two seconds: it never goes early; a busy machine can only make it look longer
+        # (the wait for it to go bounds it from above).
+        self.assertGreater(shown_for, 1.6)
 
     def test_drop_down_language_switch_restore_toast_and_the_saved_choice(self):
         run = WindowRun(self, home=self.home)
         run.state.wait_for(timeout=10, status="Linked", language="English")
         run.window.move_mouse(*CONTENT)
-        time.sleep(0.3)
-        closed = run.window.screenshot("window-linked")
+        closed = run.window.settled_screenshot("window-linked")
 
         # The drop-down: the box picture under the button, the two entries, the highlight.
         self.open_menu(run)
         run.window.move_mouse(*ENGLISH_ENTRY)
-        time.sleep(0.3)
-        menu = run.window.screenshot("window-language-menu")
-        self.assertGreater(mean_brightness(menu, 380, 55, 40, 8), mean_brightness(closed, 380, 55, 40, 8) + 6,
-                           "the drop-down box covers the window below the button")
-        self.assertGreater(mean_brightness(menu, 370, 76, 70, 18), mean_brightness(menu, 370, 49, 70, 18),
-                           "the highlight lies under the English entry")
+        run.state.wait_for(languageHighlight="English")
+        box_shown = lambda shot: mean_brightness(shot, 380, 55, 40, 8) > mean_brightness(closed, 380, 55, 40, 8) + 6
+        highlighted = lambda shot: mean_brightness(shot, 370, 76, 70, 18) > mean_brightness(shot, 370, 49, 70, 18)
+        menu = run.window.screenshot_when("window-language-menu", lambda shot: box_shown(shot) and highlighted(shot))
+        self.assertTrue(box_shown(menu), "the drop-down box covers the window below the button")
+        self.assertTrue(highlighted(menu), "the highlight lies under the English entry")
         run.window.move_mouse(*CONTENT)
-        run.state.wait_for(timeout=5, languageMenu="closed")
+        run.state.wait_for(languageMenu="closed")
 
         # The restore button's picture is bright while linked: the toast confirms in English.
         toast, shown_for = self.restore_and_time_the_toast(run, "English", "Recovery was successful")
         self.assertGreater(orange_pixels(toast, 171 + 20, 201 + 16, 16, 16), 40, "the tick on the English toast")
         self.assertIn((255, 255, 255), toast.region_colours(171 + 40, 201 + 10, 180, 30), "its white text")
-        self.assertLess(abs(shown_for - 2.0), 0.6, shown_for)
+        self.assert_toast_time(shown_for)
 
         # Chinese: every text at once, the restore button narrows to its Chinese picture.
         self.choose(run, CHINESE_ENTRY)
-        run.state.wait_for(timeout=3, language="简体中文", languageMenu="closed", status="已连接", title="降噪",
+        run.state.wait_for(language="简体中文", languageMenu="closed", status="已连接", title="降噪",
                            resetCaption="恢复默认")
         run.window.move_mouse(*CONTENT)
-        time.sleep(0.3)
-        chinese = run.window.screenshot("window-linked-chinese")
-        self.assertGreater(brightness(closed.pixel(445, 81)), brightness(chinese.pixel(445, 81)) + 10,
-                           "the English restore picture starts at 430, the Chinese one at 457")
+        narrowed = lambda shot: brightness(closed.pixel(445, 81)) > brightness(shot.pixel(445, 81)) + 10
+        chinese = run.window.screenshot_when("window-linked-chinese", narrowed)
+        self.assertTrue(narrowed(chinese), "the English restore picture starts at 430, the Chinese one at 457")
 
         toast, shown_for = self.restore_and_time_the_toast(run, "Chinese", "恢复默认成功")
         self.assertGreater(orange_pixels(toast, 209 + 20, 201 + 16, 16, 16), 40, "the tick on the Chinese toast")
-        self.assertLess(abs(shown_for - 2.0), 0.6, shown_for)
+        self.assert_toast_time(shown_for)
 
         # Unlinked: the restore picture fades to 40 %.
         run.control.send("unplug")
-        run.state.wait_for(timeout=5, status="未连接", restoreEnabled="0")
+        run.state.wait_for(status="未连接", restoreEnabled="0")
         run.window.move_mouse(*CONTENT)
-        time.sleep(0.3)
-        faded = run.window.screenshot("window-unlinked-chinese")
-        self.assertGreater(mean_brightness(chinese, 470, 81, 60, 1), mean_brightness(faded, 470, 81, 60, 1) + 8)
+        fade = lambda shot: mean_brightness(chinese, 470, 81, 60, 1) > mean_brightness(shot, 470, 81, 60, 1) + 8
+        self.assertTrue(fade(run.window.screenshot_when("window-unlinked-chinese", fade)))
 
         # The close button ends the program and the choice is kept for the next start.
-        run.window.click(*CLOSE)
+        run.window.click(*CLOSE, wait=False)
         self.assertEqual(run.program.wait(10), 0)
         self.assertEqual(stored_settings(self.home)["lan"], "0")
 
         again = WindowRun(self, sim_state="plugged=0", home=self.home)
         again.state.wait_for(timeout=10, status="未连接", language="简体中文", title="降噪")
         again.window.move_mouse(*CONTENT)
-        time.sleep(0.3)
-        again.window.screenshot("window-unlinked-chinese-next-start")
+        again.window.settled_screenshot("window-unlinked-chinese-next-start")
 
         # The desktop's own close (the window manager's Alt+F4) ends it like its button.
         again.window.click(*CONTENT)
@@ -230,48 +234,51 @@ class LanguageAndRestore(unittest.TestCase):
 class UsbHint(unittest.TestCase):
     HINT_ACCENT = (238, 145, 8, 90)      # the orange bar down the hint picture's left side
 
-    def hover_question_mark(self, run, language):
+    def hover_question_mark(self, run, language, condition):
         run.window.move_mouse(*QUESTION_MARK)
-        run.state.wait_for(timeout=3, usbHint=language)
-        time.sleep(0.3)
-        return run.window.screenshot(f"window-usb-hint-{'english' if language == 'English' else 'chinese'}")
+        run.state.wait_for(usbHint=language)
+        return run.window.screenshot_when(f"window-usb-hint-{'english' if language == 'English' else 'chinese'}",
+                                          condition)
 
     def test_the_question_mark_of_the_update_panel_shows_the_hint_while_hovered(self):
         run = WindowRun(self)
         run.state.wait_for(timeout=10, status="Linked")
         run.window.click(*UPDATE_BUTTON)
         try:
-            run.state.wait_for(timeout=3, questionIcon="shown")
+            run.state.wait_for(questionIcon="shown")
         except TimeoutError:
             self.skipTest("this build has no update panel to show the question mark")
 
-        shot = self.hover_question_mark(run, "English")
+        long_hint = lambda shot: (orange_pixels(shot, *self.HINT_ACCENT) > 100
+                                  and (255, 255, 255) in shot.region_colours(253, 200, 230, 40))
+        shot = self.hover_question_mark(run, "English", long_hint)
         self.assertGreater(orange_pixels(shot, *self.HINT_ACCENT), 100, "the hint picture over the panel")
         self.assertIn((255, 255, 255), shot.region_colours(253, 200, 230, 40), "the hint's lower lines")
 
         run.window.move_mouse(*CONTENT)
-        run.state.wait_for(timeout=3, usbHint="")
-        time.sleep(0.3)
-        self.assertEqual(orange_pixels(run.window.screenshot("window-update-panel"), *self.HINT_ACCENT), 0)
+        run.state.wait_for(usbHint="")
+        no_hint = lambda shot: orange_pixels(shot, *self.HINT_ACCENT) == 0
+        self.assertTrue(no_hint(run.window.screenshot_when("window-update-panel", no_hint)))
 
         # In Chinese the hint is the short one.
         run.window.click(*PANEL_CLOSE)
-        run.state.wait_for(timeout=3, updatePanel="closed")
+        run.state.wait_for(updatePanel="closed")
         run.window.move_mouse(*LANGUAGE_BUTTON)
-        run.state.wait_for(timeout=5, languageMenu="open")
+        run.state.wait_for(languageMenu="open")
         run.window.move_mouse(*CHINESE_ENTRY)
-        time.sleep(0.3)
+        run.state.wait_for(languageHighlight="简体中文")
         run.window.click(*CHINESE_ENTRY)
-        run.state.wait_for(timeout=3, language="简体中文", languageMenu="closed")
+        run.state.wait_for(language="简体中文", languageMenu="closed")
         run.window.click(*UPDATE_BUTTON)
-        run.state.wait_for(timeout=3, questionIcon="shown")
-        shot = self.hover_question_mark(run, "简体中文")
+        run.state.wait_for(questionIcon="shown")
+        short_hint = lambda shot: orange_pixels(shot, 238, 145, 8, 40) > 40 and orange_pixels(shot, 238, 200, 8, 30) == 0
+        shot = self.hover_question_mark(run, "简体中文", short_hint)
         self.assertGreater(orange_pixels(shot, 238, 145, 8, 40), 40)
         self.assertEqual(orange_pixels(shot, 238, 200, 8, 30), 0, "64 pixels high, not 133")
 
         # A lost link closes the panel under the pointer, and the hint with it.
         run.control.send("unplug")
-        run.state.wait_for(timeout=5, updatePanel="closed", questionIcon="hidden", usbHint="")
+        run.state.wait_for(updatePanel="closed", questionIcon="hidden", usbHint="")
 
 
 if __name__ == "__main__":

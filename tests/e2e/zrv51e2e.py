@@ -18,12 +18,22 @@ The framework's single-instance lock is machine-wide on Linux (/var/tmp/juceAppL
 so a run started while any other copy of the program is up would exit at once. Where it
 can (as root, with util-linux's unshare), each run therefore gets a private /var/tmp kept
 in its home folder: runs that share a home share the lock, as one user's starts do, and
-nothing else on the machine interferes. Otherwise runs see each other; the e2e tests share
-one CTest resource lock for that case.
+nothing else on the machine interferes. Otherwise runs see each other. The e2e tests share
+one CTest resource lock all the same: every start unpacks the updater into the one folder
+next to the executable.
+
+Input and waiting: every step that follows a user action waits on what the program
+shows, never on a fixed pause, since test machines are busy. With the program's
+visible-state report attached (Window.report), a move of the pointer returns once the
+program has handled it and a click once the program has handled its release; checks of
+pixels poll screenshots until they hold (Window.screenshot_when) or until the picture
+stops changing (Window.settled_screenshot).
 
 Settings (environment): ZRV51_APP, the program (default build/bin/...);
 ZRV51_SIM_LIBRARY, the simulated device (default build/sim/libzrv51sim.so);
-ZRV51_E2E_ARTIFACTS, where screenshots and logs go (default build/e2e-artifacts).
+ZRV51_E2E_ARTIFACTS, where screenshots and logs go (default build/e2e-artifacts);
+ZRV51_E2E_TIME_SCALE, how many times longer every wait may take (default 1; the sanitizer
+builds, which slow the program down several times, set it).
 Standard library only; run it with Debian's /usr/bin/python3.
 """
 
@@ -31,7 +41,9 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
+import threading
 import time
 import zlib
 from pathlib import Path
@@ -54,8 +66,56 @@ def artifacts_folder():
     return folder
 
 
+def time_scale():
+    """How many times longer than on a plain build the program may take for anything."""
+    return max(1.0, float(os.environ.get("ZRV51_E2E_TIME_SCALE") or 1))
+
+
+def sanitizer_runtime(program):
+    """The sanitizer runtime that program links, if it is a sanitizer build, else None.
+    A library preloaded into such a program must come after it in the preload list."""
+    try:
+        listing = subprocess.run(["ldd", str(program)], capture_output=True, text=True, timeout=30).stdout
+    except (OSError, subprocess.SubprocessError):
+        return None
+    for line in listing.splitlines():
+        name, _, rest = line.strip().partition(" => ")
+        if name.startswith(("libasan.so", "libtsan.so")) and rest:
+            return rest.split()[0]
+    return None
+
+
+# What a sanitizer prints when it finds a fault, and what a debug build of the framework
+# prints when one of its rules is broken or objects are still alive at exit.
+FAULT_REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "WARNING: ThreadSanitizer",
+                      "ThreadSanitizer: reported", "runtime error: ",
+                      "JUCE Assertion failure", "Leaked objects detected")
+
+
+def fault_reports(output):
+    """The lines of a program's output in which a sanitizer or the framework reported a fault."""
+    return [line for line in output.splitlines() if any(mark in line for mark in FAULT_REPORT_MARKS)]
+
+
+# How long a step waits for the program to handle an input event. Generous: the wait ends
+# as soon as the program has handled it, and a busy machine can take seconds.
+INPUT_TIMEOUT = 20
+
+# After this long without the program handling an input event, the pointer is nudged.
+# The framework's X11 event loop handles events when the X connection becomes readable;
+# events that Xlib has already read into its queue during a synchronous call of the
+# program (a pointer query, a repaint's sync) wait there until the next X event arrives.
+# A user's hand is never still, so the next event comes at once; a test's pointer is
+# still, so it gets a small move (one pixel and back), which wakes the loop and lets the
+# program handle what it has already received. It never replaces a lost event: a click
+# the program did not receive is not handled because of a nudge.
+NUDGE_AFTER = 3
+
+
 def wait_until(condition, timeout, interval=0.05, what="condition"):
-    """Polls condition() until it gives something true, and returns that; raises on timeout."""
+    """Polls condition() until it gives something true, and returns that; raises on timeout.
+    The time-out is stretched by time_scale()."""
+    timeout *= time_scale()
     deadline = time.monotonic() + timeout
     while True:
         result = condition()
@@ -171,6 +231,7 @@ class Program:
         self.sim_settings = {"ZRV51_SIM_STATE": sim_state, "ZRV51_SIM_TRACE": sim_trace,
                              "ZRV51_SIM_CONTROL": sim_control}
         self.process = None
+        self.faults_checked = False
         self.log_path = artifacts_folder() / f"{name}.log"
 
     @property
@@ -186,7 +247,8 @@ class Program:
         if use_sim:
             if not library.exists():
                 raise FileNotFoundError(f"the simulated ZRV51 is not built: {library}")
-            env["LD_PRELOAD"] = str(library)
+            runtime = sanitizer_runtime(app_path())
+            env["LD_PRELOAD"] = f"{runtime}:{library}" if runtime else str(library)
             env.update({k: str(v) for k, v in self.sim_settings.items() if v is not None})
         self.uses_simulator = use_sim
         env.update(self.extra_env)
@@ -207,6 +269,7 @@ class Program:
     def start(self):
         self.config_folder.mkdir(parents=True, exist_ok=True)
         self._log = open(self.log_path, "wb")
+        self.faults_checked = False
         self.process = subprocess.Popen(self._command(), env=self._environment(),
                                         stdout=self._log, stderr=subprocess.STDOUT)
         return self
@@ -235,7 +298,7 @@ class Program:
             ids = self.visible_windows(title)
             if not ids:
                 return None
-            time.sleep(settle)
+            time.sleep(settle * time_scale())
             return ids[0] if self.visible_windows(title) == ids else None
         window_id = wait_until(find, timeout, interval=0.1, what=f"the window \"{title}\"")
         return Window(self.display, window_id)
@@ -250,29 +313,43 @@ class Program:
         if self.process.poll() is None:
             self.process.terminate()
             try:
-                self.process.wait(timeout)
+                self.process.wait(timeout * time_scale())
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
         self._log.close()
+        if not self.faults_checked:
+            # Once per run: what a sanitizer or the framework reported fails the test.
+            self.faults_checked = True
+            reports = fault_reports(self.log_path.read_text(errors="replace"))
+            if reports:
+                raise AssertionError(f"the program reported faults in {self.log_path}:\n" + "\n".join(reports))
         return self.process.returncode
 
     def __enter__(self):
         return self.start()
 
     def __exit__(self, *exc):
-        self.stop()
-        if self.own_home:
-            shutil.rmtree(self.home, ignore_errors=True)
+        try:
+            self.stop()
+        finally:
+            if self.own_home:
+                shutil.rmtree(self.home, ignore_errors=True)
 
 
 # ---------------------------------------------------------------------------------------
 class Window:
-    """A top-level window; positions are relative to its top-left corner."""
+    """A top-level window; positions are relative to its top-left corner.
 
-    def __init__(self, display, window_id):
+    report: the program's VisibleState, when its report is on. Then move_mouse, click and
+    drag wait until the program has handled the input (its "pointer" and
+    "pointerReleases" keys); without it they return once the X server has the events."""
+
+    def __init__(self, display, window_id, report=None):
         self.display = display
         self.id = window_id
+        self.report = report
+        self._size = None
 
     def title(self):
         return self.display.run("xdotool", "getwindowname", self.id).strip()
@@ -285,12 +362,65 @@ class Window:
             values[key] = int(value) if value.lstrip("-").isdigit() else value
         return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
+    def _inside(self, x, y):
+        if self._size is None:
+            self._size = self.geometry()[2:]
+        return 0 <= x < self._size[0] and 0 <= y < self._size[1]
+
+    def _releases(self):
+        return int(self.report.read().get("pointerReleases") or 0)
+
+    def _nudge(self, x, y):
+        self.display.run("xdotool", "mousemove", "--sync", "--window", self.id, str(x + 1 if x == 0 else x - 1), str(y),
+                         "mousemove", "--sync", "--window", self.id, str(x), str(y))
+
+    def _wait_handled(self, handled, x, y, what):
+        """Waits until handled() holds, nudging the pointer at (x, y) once (see NUDGE_AFTER)."""
+        try:
+            wait_until(handled, NUDGE_AFTER, what=what)
+            return
+        except TimeoutError:
+            pass
+        print(f"(nudged the pointer at {x}, {y} waiting for {what})", file=sys.stderr, flush=True)
+        self._nudge(x, y)
+        try:
+            wait_until(handled, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the program to handle {what}")
+        except TimeoutError as e:
+            # What the screen showed then, for whoever looks into it.
+            shot = f"input-not-handled-{self.id}-{x}-{y}"
+            self.display.run("import", "-window", "root", f"png24:{artifacts_folder() / shot}.png", check=False)
+            raise TimeoutError(f"{e}; it shows {self.report.read()} (screen: {shot}.png)") from None
+
+    def _wait_for_pointer(self, x, y):
+        if self.report is not None and self._inside(x, y):
+            self._wait_handled(lambda: self.report.read().get("pointer") == f"{x},{y}", x, y, f"the move to {x}, {y}")
+
+    def _wait_for_releases(self, count, x, y, what):
+        if self.report is not None:
+            self._wait_handled(lambda: self._releases() >= count, x, y, what)
+
     def move_mouse(self, x, y):
         self.display.run("xdotool", "mousemove", "--sync", "--window", self.id, str(x), str(y))
+        self._wait_for_pointer(x, y)
 
-    def click(self, x, y, button=1, repeat=1):
+    def click(self, x, y, button=1, repeat=1, wait=True):
+        """Clicks at a window position. wait=False for a click that may end the program:
+        it only nudges the pointer (see NUDGE_AFTER) while the window is still there."""
         self.move_mouse(x, y)
+        before = self._releases() if self.report is not None else 0
         self.display.run("xdotool", "click", "--repeat", str(repeat), str(button))
+        if not self._inside(x, y) or self.report is None:
+            return
+        if wait:
+            self._wait_for_releases(before + repeat, x, y, f"the click at {x}, {y}")
+            return
+        try:
+            wait_until(lambda: self._releases() >= before + repeat, NUDGE_AFTER)
+        except TimeoutError:
+            if self.display.run("xdotool", "getwindowname", self.id, check=False):
+                for command in (("mousemove", "--window", self.id, str(x - 1), str(y)),
+                                ("mousemove", "--window", self.id, str(x), str(y))):
+                    self.display.run("xdotool", *command, check=False)
 
     def press(self, x, y, button=1):
         self.move_mouse(x, y)
@@ -298,15 +428,24 @@ class Window:
 
     def release(self, x, y, button=1):
         self.move_mouse(x, y)
+        before = self._releases() if self.report is not None else 0
         self.display.run("xdotool", "mouseup", str(button))
+        self._wait_for_releases(before + 1, x, y, f"the release at {x}, {y}")
 
     def drag(self, start, end, steps=10, button=1):
-        """Presses at start, moves in steps to end and releases there."""
-        self.press(*start, button=button)
+        """Presses at start, moves in steps to end and releases there, in one go (one
+        xdotool run), as quickly as a hand would."""
+        before = self._releases() if self.report is not None else 0
+        command = ["xdotool", "mousemove", "--sync", "--window", self.id, str(start[0]), str(start[1]),
+                   "mousedown", str(button)]
         for i in range(1, steps + 1):
-            self.move_mouse(round(start[0] + (end[0] - start[0]) * i / steps),
-                            round(start[1] + (end[1] - start[1]) * i / steps))
-        self.display.run("xdotool", "mouseup", str(button))
+            command += ["mousemove", "--sync", "--window", self.id,
+                        str(round(start[0] + (end[0] - start[0]) * i / steps)),
+                        str(round(start[1] + (end[1] - start[1]) * i / steps))]
+        command += ["mouseup", str(button)]
+        self.display.run(*command)
+        self._wait_for_pointer(*end)
+        self._wait_for_releases(before + 1, *end, "the drag's release")
 
     def state(self):
         """The window's ICCCM state as its window manager set it: "Normal", "Iconic",
@@ -337,6 +476,27 @@ class Window:
                          f"png24:{path}")
         return Screenshot(path)
 
+    def screenshot_when(self, name, condition, timeout=10):
+        """Screenshots until condition(shot) holds (the program paints a moment after it
+        has handled an event); gives that shot, or the last one when the time is up, for
+        the caller's own check to report."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.screenshot(name)
+            if condition(shot) or time.monotonic() > deadline:
+                return shot
+
+    def settled_screenshot(self, name, timeout=5):
+        """A screenshot once two in a row show the same picture: the program has painted
+        what it handled."""
+        previous = self.screenshot(name)
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.screenshot(name)
+            if shot.same_picture(previous) or time.monotonic() > deadline:
+                return shot
+            previous = shot
+
 
 # ---------------------------------------------------------------------------------------
 class Screenshot:
@@ -345,7 +505,34 @@ class Screenshot:
 
     def __init__(self, path):
         self.path = Path(path)
-        self.width, self.height, self.channels, self.rows = _read_png(self.path.read_bytes())
+        self.data = self.path.read_bytes()
+        self._decoded = None
+
+    def _decode(self):
+        # Decoding in Python takes a while: only when pixels are asked for.
+        if self._decoded is None:
+            self._decoded = _read_png(self.data)
+        return self._decoded
+
+    @property
+    def width(self):
+        return self._decode()[0]
+
+    @property
+    def height(self):
+        return self._decode()[1]
+
+    @property
+    def channels(self):
+        return self._decode()[2]
+
+    @property
+    def rows(self):
+        return self._decode()[3]
+
+    def same_picture(self, other):
+        """True when both hold the same pixels (their image data, not their dates)."""
+        return _image_data(self.data) == _image_data(other.data)
 
     def pixel(self, x, y):
         row = self.rows[y]
@@ -355,6 +542,17 @@ class Screenshot:
     def region_colours(self, left, top, width, height):
         """The set of distinct colours in a rectangle."""
         return {self.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)}
+
+
+def _image_data(data):
+    """A PNG's pixel data, still filtered: equal for equal pictures."""
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    return zlib.decompress(idat)
 
 
 def _read_png(data):
@@ -466,3 +664,26 @@ class VisibleState:
             return wait_until(matches, timeout, what=f"the window to show {expected}")
         except TimeoutError as e:
             raise TimeoutError(f"{e}; it shows {self.read()}") from None
+
+    def watch_for(self, timeout=10, **expected):
+        """wait_for in the background, for timing a change while the test looks at the
+        screen meanwhile; gives a function that waits for the end and returns the
+        time.monotonic() at which the state was seen (or raises what the wait raised)."""
+        outcome = {}
+
+        def watch():
+            try:
+                self.wait_for(timeout, **expected)
+                outcome["at"] = time.monotonic()
+            except Exception as e:      # handed to the caller
+                outcome["error"] = e
+
+        thread = threading.Thread(target=watch, daemon=True)
+        thread.start()
+
+        def result():
+            thread.join()
+            if "error" in outcome:
+                raise outcome["error"]
+            return outcome["at"]
+        return result

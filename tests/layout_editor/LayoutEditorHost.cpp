@@ -4,7 +4,7 @@
 //     layout_editor_host <layout file> <state file>
 //
 // What the user sees is reported in the state file, "key=value" lines rewritten whenever
-// they change: the edit switch, the selected node, the layout as one-line XML, and the
+// they change: the edit switch, the selected node, the number of finished drags, the layout as one-line XML, and the
 // screen rectangles (x y w h) of the items, the tool box buttons, the GUI tree rows and
 // the palette rows in view, so a test can aim its clicks and wait on what happened.
 
@@ -48,6 +48,21 @@ juce::String nodeName (const juce::ValueTree& node)
 }
 
 //==============================================================================
+/** The tool box, counting the drags that have ended (their drag image is gone). */
+class HostToolBox  : public tavrin::ToolBox
+{
+public:
+    using tavrin::ToolBox::ToolBox;
+
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override
+    {
+        ++dragsEnded;
+    }
+
+    int dragsEnded = 0;
+};
+
+//==============================================================================
 class HostContent  : public juce::Component,
                      private juce::Timer
 {
@@ -71,7 +86,7 @@ public:
 
     void openToolBox()
     {
-        builder.attachEditor (std::make_unique<tavrin::ToolBox> (getTopLevelComponent(), builder));
+        builder.attachEditor (std::make_unique<HostToolBox> (getTopLevelComponent(), builder));
     }
 
     void resized() override
@@ -83,7 +98,7 @@ private:
     void timerCallback() override
     {
         juce::StringArray lines;
-        auto* toolBox = dynamic_cast<tavrin::ToolBox*> (builder.getEditor());
+        auto* toolBox = dynamic_cast<HostToolBox*> (builder.getEditor());
 
         lines.add ("edit=" + juce::String (builder.isEditModeOn() ? 1 : 0));
         lines.add ("selected=" + nodeName (builder.getSelectedNode()));
@@ -101,6 +116,7 @@ private:
         if (toolBox != nullptr)
         {
             lines.add ("toolbox=" + screenRect (*toolBox));
+            lines.add ("dragsEnded=" + juce::String (toolBox->dragsEnded));
             lines.add ("button.File=" + screenRect (toolBox->getFileButton()));
             lines.add ("button.View=" + screenRect (toolBox->getViewButton()));
             lines.add ("button.Undo=" + screenRect (toolBox->getUndoButton()));
@@ -116,9 +132,13 @@ private:
             auto& list = toolBox->getPalette().getListBox();
 
             if (auto* model = dynamic_cast<tavrin::Palette::PaletteListModel*> (list.getModel()))
+            {
+                lines.add ("paletteSelected=" + model->names[list.getSelectedRow()]);
+
                 for (int i = 0; i < model->names.size(); ++i)
                     if (const auto row = list.getRowPosition (i, true); list.getLocalBounds().contains (row))
                         lines.add ("palette." + model->names[i] + "=" + screenRect (list, row));
+            }
         }
 
         const auto text = lines.joinIntoString ("\n") + "\n";

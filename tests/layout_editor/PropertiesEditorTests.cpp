@@ -158,7 +158,9 @@ TEST (StyleNames, AreValidXmlNames)
         EXPECT_EQ (name, c.written) << c.typed;
 
         if (name.isNotEmpty())
+        {
             EXPECT_TRUE (juce::XmlElement::isValidXmlName (name)) << name;
+        }
     }
 }
 

@@ -210,9 +210,17 @@ TEST_F (SettingsPeerTest, AHeldLockMakesSaveAndReloadGiveUpAfterTheirWaits)
     juce::ChildProcess holder;
     ASSERT_TRUE (holder.start (juce::StringArray { peer(), "hold", settings.getLockName(), "60000" }));
 
-    char answer[8] = {};
-    ASSERT_EQ (7, holder.readProcessOutput (answer, 7));
-    ASSERT_STREQ ("locked\n", answer);
+    // The peer's word may follow the framework's own start-up line (a debug build prints
+    // its version) and ends in "\r\n" on Windows: read until the word is there.
+    juce::String answer;
+    while (! answer.contains ("locked") && answer.length() < 200)
+    {
+        char c = 0;
+        if (holder.readProcessOutput (&c, 1) != 1)
+            break;
+        answer += juce::String::charToString ((juce::juce_wchar) (juce::uint8) c);
+    }
+    ASSERT_TRUE (answer.contains ("locked")) << answer;
 
     const auto saveStart = juce::Time::getMillisecondCounterHiRes();
     settings.getSettings().setProperty ("unsaved", 1, nullptr);

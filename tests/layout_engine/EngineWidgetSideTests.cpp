@@ -56,6 +56,12 @@ TEST (EditorMenus, PropertyPathsAppearAsNestedMenusAndChoosingOneFillsTheComboBo
     GuiState state;
     juce::ComboBox comboBox;
 
+    // "New property" opens the box's editor, which takes the keyboard focus: the box is
+    // on the screen, as it is in the properties editor.
+    comboBox.setSize (200, 24);
+    comboBox.addToDesktop (0);
+    comboBox.setVisible (true);
+
     // Nothing under "Properties" yet: only "New property", without a separator before it.
     auto empty = state.createPropertiesMenu (comboBox);
     ASSERT_EQ (entriesOf (empty).size(), 1u);

@@ -170,8 +170,10 @@ TEST (NumbersAndBooleans, ReadTextAndNumbersTheWayDocumentsWriteThem)
         { "1e999", 0.0 }, { "1e99999999999", 0.0 }, { "-5e-99999999999", 0.0 }, { "3e0000002", 300.0 },
     };
 
+    // Within a few units of the last place: the framework's own number reading for
+    // mingw-w64 (the Windows build) may be one off there, as in "1e308".
     for (const auto& c : numbers)
-        EXPECT_EQ (readNumber (c.value), c.expected) << c.value.toString();
+        EXPECT_DOUBLE_EQ (readNumber (c.value), c.expected) << c.value.toString();
 
     const struct { juce::var value; bool expected; } booleans[] =
     {

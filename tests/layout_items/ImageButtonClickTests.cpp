@@ -54,10 +54,17 @@ TEST (ImageButtonClick, ARealClickRunsTheButtonsTrigger)
         state.setTriggerAction ("againUpdate", [&] { ++again; });
     });
 
-    panel.parent.setOpaque (true);
-    panel.parent.addToDesktop (0);
-    panel.parent.setTopLeftPosition (120, 90);
-    panel.parent.setVisible (true);
+    // An opaque window of its own, which paints all of itself as an opaque component must.
+    struct Backdrop  : juce::Component
+    {
+        Backdrop()                                  { setOpaque (true); }
+        void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::black); }
+    } window;
+
+    window.setBounds (120, 90, panel.parent.getWidth(), panel.parent.getHeight());
+    window.addAndMakeVisible (panel.parent);
+    window.addToDesktop (0);
+    window.setVisible (true);
     ASSERT_TRUE (deliverMessagesUntil ([&] { return panel.parent.isShowing(); }, 3000));
     deliverMessages (300);   // let the server map the window
 
@@ -94,7 +101,8 @@ TEST (ImageButtonClick, ARealClickRunsTheButtonsTrigger)
         EXPECT_EQ (again, c.expectedAgain) << c.id;
     }
 
-    panel.parent.removeFromDesktop();
+    window.removeFromDesktop();
+    window.removeChildComponent (&panel.parent);
 }
 
 } // namespace

@@ -62,6 +62,9 @@ TEST (LabelItem, EditorInsets)
     for (const auto& c : cases)
     {
         OneLabel panel (juce::String ("editable=\"true\" ") + c.attributes);
+        // An editor takes the keyboard focus, which only a label on the screen can have.
+        panel.parent.addToDesktop (0);
+        panel.parent.setVisible (true);
         panel.label.showEditor();
         auto* editor = panel.label.getCurrentTextEditor();
         ASSERT_NE (editor, nullptr) << c.attributes;

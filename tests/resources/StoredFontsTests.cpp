@@ -64,6 +64,17 @@ namespace
     }
 }
 
+namespace
+{
+    // The CJK font's family name as the system reports it: its English name, or on
+    // Windows the Chinese one of its name table ("文泉驛微米黑"). The program finds the
+    // font by its typeface object, never by name.
+    bool isTheCjkFontName (const juce::String& name)
+    {
+        return name == "WenQuanYi Micro Hei" || name == juce::String::fromUTF8 ("文泉驛微米黑");
+    }
+}
+
 TEST (StoredFonts, BothFontsDrawTheirTexts)
 {
     auto& latin = StoredFonts::getLatinTypeface<StoredFonts::FontUser::mainWindow>();
@@ -72,7 +83,7 @@ TEST (StoredFonts, BothFontsDrawTheirTexts)
     ASSERT_NE (latin.getTypefacePtr(), nullptr);
     ASSERT_NE (chinese.getTypefacePtr(), nullptr);
     EXPECT_EQ (latin.getTypefaceName(), "Open Sans");
-    EXPECT_EQ (chinese.getTypefaceName(), "WenQuanYi Micro Hei");
+    EXPECT_PRED1 (isTheCjkFontName, chinese.getTypefaceName());
 
     EXPECT_EQ (charactersWithoutGlyph (*latin.getTypefacePtr(), "Noise Cancelling 1 100"), "");
     EXPECT_EQ (charactersWithoutGlyph (*chinese.getTypefacePtr(), juce::String::fromUTF8 ("降噪")), "");
@@ -112,5 +123,5 @@ TEST (StoredFonts, EachUserHasItsOwnPairMadeOnce)
     // Separate pairs make separate typefaces from the same stored bytes.
     EXPECT_NE (StoredFonts::getChineseTypeface<FontUser::updatePanel>().getTypefacePtr(),
                StoredFonts::getChineseTypeface<FontUser::mainWindow>().getTypefacePtr());
-    EXPECT_EQ (StoredFonts::getChineseTypeface<FontUser::updatePanel>().getTypefaceName(), "WenQuanYi Micro Hei");
+    EXPECT_PRED1 (isTheCjkFontName, StoredFonts::getChineseTypeface<FontUser::updatePanel>().getTypefaceName());
 }

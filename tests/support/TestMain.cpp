@@ -10,10 +10,20 @@
 // fail with BadAtom/BadWindow, and Xlib's default handler exits the process. A test
 // has no use for that: note nothing and carry on.
 static int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+ #if JUCE_WEB_BROWSER
+namespace juce { extern int juce_gtkWebkitMain (int argc, const char* argv[]); }
+ #endif
 #endif
 
 int main (int argc, char** argv)
 {
+   #if ZRV51_TEST_GUI && JUCE_WEB_BROWSER
+    // A web view's browser runs in a child process started from this executable.
+    if (argc >= 2 && juce::String (argv[1]) == "--juce-gtkwebkitfork-child")
+        return juce::juce_gtkWebkitMain (argc, (const char**) argv);
+   #endif
+
     ::testing::InitGoogleTest (&argc, argv);
 
    #if ZRV51_TEST_GUI

@@ -77,6 +77,25 @@ namespace
             return returnedAt - askedAt.load();
         }
 
+        /** Like downloadAndAbandon, but asks the job to exit once it has logged the given
+            number of failed attempts (however long they take on a busy machine). */
+        double downloadAndAbandonAfterRetries (const juce::String& baseUrl, int attempts,
+                                               std::optional<firmware::DownloadResult>& result)
+        {
+            std::atomic<double> askedAt { 0 };
+            std::thread asker ([&] {
+                const auto end = juce::Time::getMillisecondCounter() + 20000;
+                while (log.count ("downloadtask could not be created\n") < attempts && juce::Time::getMillisecondCounter() < end)
+                    juce::Thread::sleep (5);
+                askedAt = juce::Time::getMillisecondCounterHiRes();
+                exitRequested = true;
+            });
+            result = download (baseUrl);
+            const auto returnedAt = juce::Time::getMillisecondCounterHiRes();
+            asker.join();
+            return returnedAt - askedAt.load();
+        }
+
         /** The files in the download's folder. */
         juce::StringArray storedFiles() const
         {
@@ -161,10 +180,49 @@ TEST_F (DownloadTest, AnswersThatAreNotAWholeImageLeaveNoImageBehind)
     }
 }
 
+TEST_F (DownloadTest, ABodyPastTheLimitIsStoppedAndNothingKept)
+{
+    constexpr int limit = 100000;
+
+    const struct { const char* what; int size; bool sendLength; bool stored; } cases[] {
+        { "declared, at the limit", limit, true, true },
+        { "no length, at the limit", limit, false, true },
+        { "declared, one byte more", limit + 1, true, false },
+        { "no length, running on", 4 * limit, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        target.deleteFile();
+
+        LoopbackHttpServer server ([&c] (const juce::String&) {
+            LoopbackHttpServer::Response r;
+            r.body = LoopbackHttpServer::imageWithVersion (c.size, 1, 0, 9);
+            r.sendLength = c.sendLength;
+            return r;
+        });
+
+        const auto result = firmware::downloadImage (firmware::imageUrlFor (server.getBaseUrl()), target,
+                                                     [] { return false; }, timing, limit);
+
+        ASSERT_TRUE (result.has_value()) << c.what;
+        EXPECT_EQ (result->succeeded, c.stored) << c.what;
+        EXPECT_EQ (target.getSize(), c.stored ? (juce::int64) limit : 0) << c.what;
+        EXPECT_EQ (storedFiles().size(), c.stored ? 1 : 0) << c.what << ": " << storedFiles().joinIntoString (", ");
+        EXPECT_EQ (result->imageVersion, c.stored ? (Version { "1", "0", "9" }) : (Version { "0", "0", "0" })) << c.what;
+    }
+
+    // Each stop says why.
+    const auto logged = log.lines.joinIntoString ("\n");
+    EXPECT_EQ (log.count ("download failed\n"), 2);
+    EXPECT_TRUE (logged.contains ("firmware download stopped: the server announces 100001 bytes")) << logged;
+    EXPECT_TRUE (logged.contains ("firmware download stopped: the body runs on past the limit")) << logged;
+}
+
 TEST_F (DownloadTest, AnUnreachableServerIsRetriedUntilTheJobMustExit)
 {
     std::optional<firmware::DownloadResult> result;
-    const auto afterAsking = downloadAndAbandon (unusedPort(), 450, result);
+    const auto afterAsking = downloadAndAbandonAfterRetries (unusedPort(), 2, result);
 
     EXPECT_FALSE (result.has_value());
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 2);
@@ -207,7 +265,7 @@ TEST_F (DownloadTest, AnUnwritableTargetIsRetriedLikeAnUnreachableServer)
     target = blocker.getChildFile (firmware::image::fileName);
 
     std::optional<firmware::DownloadResult> result;
-    downloadAndAbandon (server.getBaseUrl(), 350, result);
+    downloadAndAbandonAfterRetries (server.getBaseUrl(), 2, result);
 
     EXPECT_FALSE (result.has_value());
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 2);
@@ -252,7 +310,7 @@ TEST_F (DownloadTest, AServerWithAnUntrustedCertificateIsNotUsed)
     ASSERT_TRUE (listening);
 
     std::optional<firmware::DownloadResult> result;
-    downloadAndAbandon ("https://127.0.0.1:" + port, 1500, result);
+    downloadAndAbandonAfterRetries ("https://127.0.0.1:" + port, 1, result);
 
     tlsServer.kill();
     const auto serverLog = tlsServer.readAllProcessOutput();
@@ -261,4 +319,52 @@ TEST_F (DownloadTest, AServerWithAnUntrustedCertificateIsNotUsed)
     EXPECT_GE (log.count ("downloadtask could not be created\n"), 1);
     EXPECT_FALSE (target.exists());
     EXPECT_TRUE (serverLog.contains ("unknown ca")) << serverLog;
+}
+
+TEST_F (DownloadTest, ACancelFromAnotherThreadNeverOverlapsTheTransfersOwnCallsOnTheStream)
+{
+    // The download job cancels its transfer from its own thread (at exit, through the
+    // transfer's destructor) while the transfer thread reads the outcome of its connect
+    // or copies the body. Under ThreadSanitizer an overlap of the stream's cancel with
+    // those calls shows as a data race; elsewhere every case must still end cleanly.
+    std::atomic<int> served { 0 };
+    LoopbackHttpServer server ([&] (const juce::String&) {
+        ++served;
+        LoopbackHttpServer::Response r;
+        r.body.setSize (4 * 1024 * 1024, true);   // long enough to be cancelled mid-body
+        return r;
+    });
+
+    for (const auto& base : { unusedPort(), server.getBaseUrl() })
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            firmware::FirmwareTransfer transfer (firmware::imageUrlFor (base), target, 2000,
+                                                 firmware::image::maximumDownloadSize);
+            std::thread canceller ([&transfer, i] {
+                juce::Thread::sleep (i * 10);  // at every stage: before, during and after the connect
+                transfer.cancel();
+            });
+            canceller.join();
+
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+            while (transfer.getState() == firmware::FirmwareTransfer::State::connecting
+                   || transfer.getState() == firmware::FirmwareTransfer::State::transferring)
+            {
+                ASSERT_LT (juce::Time::getMillisecondCounter(), end) << base << ": the cancelled transfer did not end";
+                juce::Thread::sleep (1);
+            }
+
+            // A loopback transfer may finish before the cancel reaches it: then it is whole.
+            if (transfer.succeeded())
+                EXPECT_EQ (target.getSize(), 4 * 1024 * 1024) << base;
+            else
+                EXPECT_FALSE (target.exists()) << base;
+
+            target.deleteFile();
+            EXPECT_TRUE (storedFiles().isEmpty()) << base << ": " << storedFiles().joinIntoString (", ");
+        }
+    }
+
+    EXPECT_GT (served.load(), 0);
 }

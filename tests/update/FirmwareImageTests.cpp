@@ -81,7 +81,8 @@ TEST (FirmwareImage, VersionComesFromBytes88To90OfAWholeImage)
     const auto writeImage = [&] (int size, std::initializer_list<int> versionBytes)
     {
         juce::MemoryBlock block ((size_t) size, true);
-        block.fillWith (0xee);
+        if (size > 0)
+            block.fillWith (0xee);   // an empty block has no data to fill
         int offset = 88;
 
         for (auto b : versionBytes)

@@ -8,8 +8,9 @@
 /**
     A small HTTP/1.1 server on 127.0.0.1 for the download tests. It answers each
     request with what the handler returns for the request's path: a status with a
-    body, a body that stops short of its declared length, or no answer at all (the
-    connection is held open until the server is destroyed).
+    body, a body that stops short of its declared length, a body of no declared
+    length (it ends with the connection), or no answer at all (the connection is held
+    open until the server is destroyed).
 */
 class LoopbackHttpServer  : private juce::Thread
 {
@@ -19,6 +20,7 @@ public:
         int status = 200;
         juce::MemoryBlock body;
         juce::int64 declaredLength = -1;   ///< Content-Length to claim; -1 = the body's size
+        bool sendLength = true;            ///< false: no Content-Length, the body ends when the connection closes
         bool hang = false;                 ///< accept the request and never answer
     };
 
@@ -120,7 +122,7 @@ private:
         juce::String head;
         head << "HTTP/1.1 " << response.status << " " << (response.status == 200 ? "OK" : "Status") << "\r\n"
              << "Content-Type: application/octet-stream\r\n"
-             << "Content-Length: " << length << "\r\n"
+             << (response.sendLength ? "Content-Length: " + juce::String (length) + "\r\n" : juce::String())
              << "Connection: close\r\n\r\n";
 
         connection->write (head.toRawUTF8(), (int) head.getNumBytesAsUTF8());

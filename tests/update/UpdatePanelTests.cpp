@@ -42,7 +42,7 @@ protected:
         host = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, false);
         host->setContentNonOwned (panel.get(), true);
         updatePanel = std::make_unique<updateComponent>();
-        host->addAndMakeVisible (*updatePanel);
+        host->juce::Component::addAndMakeVisible (*updatePanel);
         updatePanel->setRetryAllowed (true);
     }
 

@@ -1,0 +1,157 @@
+#pragma once
+
+// Real pointer input for the item tests: the X server's test extension (xdotool) moves
+// the pointer and presses its buttons, as a user's hand does, while the test keeps the
+// framework's message loop running, so each event arrives as it would in the program.
+
+#include "ItemTestSupport.h"
+
+namespace tavrin::test
+{
+
+/** Runs xdotool while delivering messages; false when it is missing or fails. */
+inline bool runXdotool (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    juce::StringArray command ("xdotool");
+    command.addArray (arguments);
+
+    if (! process.start (command, 0))
+        return false;
+
+    if (! deliverMessagesUntil ([&] { return ! process.isRunning(); }, 10000))
+    {
+        process.kill();
+        return false;
+    }
+
+    return process.getExitCode() == 0;
+}
+
+inline bool canUseThePointer()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
+        && runXdotool ({ "getmouselocation" });
+}
+
+/** A point of a component (its local coordinates) on the physical screen. */
+inline juce::Point<int> screenPointOf (const juce::Component& component, juce::Point<int> local)
+{
+    return juce::Desktop::getInstance().getDisplays()
+               .logicalToPhysical (component.localPointToGlobal (local));
+}
+
+inline bool movePointerTo (const juce::Component& component, juce::Point<int> local)
+{
+    const auto p = screenPointOf (component, local);
+    return runXdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
+inline bool pressButton (int button = 1)     { return runXdotool ({ "mousedown", juce::String (button) }); }
+inline bool releaseButton (int button = 1)   { return runXdotool ({ "mouseup", juce::String (button) }); }
+
+/** Presses at one point of a component, moves in steps to another (of the same or another
+    component) and releases there, delivering messages until the pointer is at each step
+    and until the framework has seen the press and the release. */
+inline bool dragWithThePointer (const juce::Component& from, juce::Point<int> start,
+                                const juce::Component& to, juce::Point<int> end, int steps = 8)
+{
+    const auto first = screenPointOf (from, start);
+    const auto last = screenPointOf (to, end);
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+    const auto seenAt = [&] (juce::Point<int> physical)
+    {
+        const auto logical = juce::Desktop::getInstance().getDisplays().physicalToLogical (physical);
+        return deliverMessagesUntil ([&] { return mouse.getScreenPosition().roundToInt() == logical; }, 10000);
+    };
+
+    if (! (movePointerTo (from, start) && seenAt (first) && pressButton()))
+        return false;
+
+    // Whatever goes wrong from here, the button goes up again: a button left down would
+    // spoil every later test on the display.
+    const auto moved = [&]
+    {
+        if (! deliverMessagesUntil ([&] { return mouse.isDragging() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 10000))
+            return false;
+
+        for (int i = 1; i <= steps; ++i)
+        {
+            const auto p = first + (last - first) * i / steps;
+
+            if (! (runXdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }) && seenAt (p)))
+                return false;
+        }
+
+        return true;
+    }();
+
+    return releaseButton()
+        && deliverMessagesUntil ([&] { return ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 10000)
+        && moved;
+}
+
+/** Presses and releases at one point of a component. */
+inline bool clickWithThePointer (const juce::Component& component, juce::Point<int> local, int button = 1)
+{
+    if (! (movePointerTo (component, local) && pressButton (button)))
+        return false;
+
+    const auto seenDown = deliverMessagesUntil ([&] { return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 10000);
+
+    return releaseButton (button)
+        && deliverMessagesUntil ([&] { return ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 10000)
+        && seenDown;
+}
+
+/** Puts a panel's parent on the desktop as a window and waits until it shows. */
+inline bool showOnTheDesktop (juce::Component& parent, juce::Point<int> topLeft = { 100, 80 })
+{
+    // A test that failed with a button held down leaves it down on the server.
+    for (auto button : { 1, 3 })
+        if (juce::ComponentPeer::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+            releaseButton (button);
+
+    parent.setOpaque (true);
+    parent.addToDesktop (0);
+    parent.setTopLeftPosition (topLeft);
+    parent.setVisible (true);
+
+    if (! deliverMessagesUntil ([&] { return parent.isShowing(); }, 10000))
+    {
+        ADD_FAILURE() << "the window does not show";
+        return false;
+    }
+
+    // The window is mapped once the pointer, put onto it, is seen inside it. A busy server
+    // may map it only after the pointer arrived, so the pointer keeps moving a pixel to
+    // and fro until the window reports it.
+    const auto centre = parent.getLocalBounds().getCentre();
+    const auto seen = [&]
+    {
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            if (! movePointerTo (parent, centre + juce::Point<int> (attempt % 2, 0)))
+                return false;
+
+            if (deliverMessagesUntil ([&] { return parent.isMouseOver (true); }, 500))
+                return true;
+        }
+
+        return false;
+    };
+
+    if (! seen())
+    {
+        ADD_FAILURE() << "the pointer is not seen over the window; modal: "
+                      << juce::ModalComponentManager::getInstance()->getNumModalComponents()
+                      << ", under the mouse: " << (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() != nullptr)
+                      << ", menus: " << juce::PopupMenu::dismissAllActiveMenus();
+        return false;
+    }
+
+    return true;
+}
+
+} // namespace tavrin::test
