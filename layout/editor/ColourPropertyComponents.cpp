@@ -483,14 +483,17 @@ StyleGradientPropertyComponent::~StyleGradientPropertyComponent()
     {
         panel->selector.removeChangeListener (this);
 
-        // The panel edits this row's gradient. Its call-out box is deleted by the modal
-        // manager a little later: until then the panel is hidden (no painting, no mouse)
-        // and its controls no longer reach the gradient.
+        // The panel edits this row's gradient, but it belongs to its call-out box, which
+        // the modal manager deletes a little later. Until then the panel is taken out of
+        // the box (a repaint already queued for the box's window would still paint it, and
+        // hiding it is not enough for that) and its controls no longer reach the gradient.
         panel->angleSlider.onValueChange = nullptr;
         panel->typeMenu.onChange = nullptr;
+        panel->setVisible (false);
 
         if (auto* box = panel->findParentComponentOfClass<juce::CallOutBox>())
         {
+            box->removeChildComponent (panel);
             box->setVisible (false);
             box->exitModalState (0);
         }

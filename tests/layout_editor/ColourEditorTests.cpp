@@ -254,8 +254,20 @@ TEST_F (StyleEditorFixture, GradientPanelGoesWithItsRow)
     ASSERT_NE (row->getOpenPanel(), nullptr);
 
     juce::Component::SafePointer<juce::Component> panel (row->getOpenPanel());
+    juce::Component::SafePointer<juce::Component> box (panel->getTopLevelComponent());
+    ASSERT_NE (box, panel);
+
+    // A repaint queued for the box's window before the row goes is still carried out.
+    box->repaint();
     row.reset();
+    ASSERT_NE (panel, nullptr);
     EXPECT_FALSE (panel->isShowing());
-    EXPECT_TRUE (runUntil ([&] { return panel == nullptr; }));
+    EXPECT_EQ (panel->getParentComponent(), nullptr);
+
+    if (box != nullptr)
+        if (auto* peer = box->getPeer())
+            peer->performAnyPendingRepaintsNow();
+
+    EXPECT_TRUE (runUntil ([&] { return panel == nullptr && box == nullptr; }));
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
 }
