@@ -112,6 +112,20 @@ class PluginHost:
         x, y, w, h = self.rect("section." + name, state)
         self.click((x + 10, y + h // 2))
 
+    def click_until(self, point, condition, what, tries=5):
+        """Clicks until the host shows the click's effect: on a busy machine the first press
+        into a newly shown window can go unanswered. Between clicks it waits long enough
+        that a late answer is seen before the next click (which matters for toggles)."""
+        for _ in range(tries - 1):
+            self.click(point)
+            try:
+                return self.wait_for(condition, what, timeout=4)
+            except TimeoutError:
+                if condition(self.state()):
+                    return self.state()
+        self.click(point)
+        return self.wait_for(condition, what)
+
     def click(self, point):
         self.display.run("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]))
         self.display.run("xdotool", "click", "1")
@@ -124,14 +138,11 @@ class PluginEditorTest(unittest.TestCase):
         width_before = host.rect("item.box")[2]
 
         # In edit mode a click on the item selects it; the tree opens down to its row.
-        host.click(host.centre("button.Edit"))
-        host.wait_for(lambda s: s.get("edit") == "1", "edit mode")
-        host.click(host.centre("item.box"))
-        host.wait_for(lambda s: "row.box" in s, "the box's row in the tree")
-        host.click(host.centre("row.other"))
-        host.wait_for(lambda s: s.get("shown") == "other", "the other label's properties")
-        host.click(host.centre("row.box"))
-        state = host.wait_for(lambda s: s.get("shown") == "box" and "section.Decorator" in s, "the box's properties")
+        host.click_until(host.centre("button.Edit"), lambda s: s.get("edit") == "1", "edit mode")
+        host.click_until(host.centre("item.box"), lambda s: "row.box" in s, "the box's row in the tree")
+        host.click_until(host.centre("row.other"), lambda s: s.get("shown") == "other", "the other label's properties")
+        state = host.click_until(host.centre("row.box"), lambda s: s.get("shown") == "box" and "section.Decorator" in s,
+                                 "the box's properties")
         host.display.screenshot("plugin-tool-box")
 
         host.open_section("Decorator", state)
