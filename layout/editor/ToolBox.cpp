@@ -118,7 +118,6 @@ void ToolBox::refreshAfterReload()
 {
     treeEditor.updateTree();
     propertiesEditor.setStyle (builder.getStylesheet().getCurrentStyle());
-    propertiesEditor.updatePopupMenu();
     palette.update();
     builder.refreshComponents();
 }
@@ -126,7 +125,11 @@ void ToolBox::refreshAfterReload()
 void ToolBox::showSelectedNode (const juce::ValueTree& node)
 {
     treeEditor.selectNode (node);
-    propertiesEditor.setNodeToEdit (node);
+
+    // Building the rows takes a while; a press on the row already shown (the start of a
+    // drag) must not hold the mouse events up.
+    if (node != propertiesEditor.getShownNode() || ! node.isValid())
+        propertiesEditor.showNode (node);
 }
 
 void ToolBox::setSelectedNode (const juce::ValueTree& node)
@@ -137,7 +140,7 @@ void ToolBox::setSelectedNode (const juce::ValueTree& node)
 
 void ToolBox::setNodeToEdit (const juce::ValueTree& node)
 {
-    propertiesEditor.setNodeToEdit (node);
+    propertiesEditor.showNode (node);
 }
 
 //==============================================================================
@@ -146,7 +149,14 @@ void ToolBox::setToolboxPosition (Placement newPlacement)
     placement = newPlacement;
 
     if (auto* settings = properties.getUserSettings(); settings != nullptr && settings->isValidFile())
+    {
+        // The colour panels save their swatches into the same file through stores of
+        // their own: take what they saved before writing, and save at once, so that
+        // neither copy overwrites the other with stale keys.
+        settings->reload();
         EditorProperties::writePlacement (*settings, placement);
+        settings->saveIfNeeded();
+    }
 
     resizeCorner.setVisible (placement == Placement::detached);
 
@@ -161,7 +171,11 @@ void ToolBox::setAlwaysOnTopAndStore (bool onTop)
     setAlwaysOnTop (onTop);
 
     if (auto* settings = properties.getUserSettings(); settings != nullptr && settings->isValidFile())
+    {
+        settings->reload();
         EditorProperties::writeAlwaysOnTop (*settings, onTop);
+        settings->saveIfNeeded();
+    }
 }
 
 void ToolBox::followParent()

@@ -73,6 +73,10 @@ public:
     /** The item type's properties as the layout editor offers them; empty here. */
     virtual std::vector<EditableProperty> editableProperties();
 
+    /** The item's table of style colour names and widget colour ids (the layout editor
+        offers a colour row per distinct name). */
+    const std::vector<ColourNameEntry>& getColourTranslation() const noexcept   { return colourTranslation; }
+
     /** The parameter a MIDI controller dropped on the item is mapped to; empty here. */
     virtual juce::String boundParameterId();
 

@@ -63,6 +63,12 @@ void StyleGradient::setStop (float position, juce::Colour colour)
 }
 
 //==============================================================================
+void StyleGradient::removeStop (float position)
+{
+    stops.erase (position);
+    cacheValid = false;
+}
+
 void StyleGradient::parse (const juce::String& text, const Stylesheet& stylesheet)
 {
     clear();

@@ -66,6 +66,13 @@ public:
     float getAngle() const noexcept                                 { return angle; }
     const std::map<float, juce::Colour>& getStops() const noexcept  { return stops; }
 
+    /** Edits, for the layout editor's gradient panel. The angle is in radians; a stop
+        set at a position already taken replaces that stop's colour. */
+    void setType (Type newType) noexcept                            { type = newType; cacheValid = false; }
+    void setAngle (float radians) noexcept                          { angle = radians; cacheValid = false; }
+    void setStop (float position, juce::Colour colour);
+    void removeStop (float position);
+
     //==============================================================================
     /** Sets the fill of a graphics context to this gradient over a rectangle. */
     void setupFill (juce::Graphics& g, juce::Rectangle<float> area);
@@ -75,8 +82,6 @@ public:
     void fillPath (juce::Graphics& g, juce::Rectangle<float> area, const juce::Path& path);
 
 private:
-    void setStop (float position, juce::Colour colour);
-
     Type type = none;
     float angle = 0.0f;     // radians
     std::map<float, juce::Colour> stops;

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "layout/editor/ColourPropertyComponents.h"
 #include "layout/editor/FileBrowserDialog.h"
 #include "layout/engine/EditorProperties.h"
 
@@ -252,6 +253,25 @@ TEST (ToolBoxPlacement, DockedBesideTheParentWindow)
     w.toolBox->timerCallback (ToolBox::placementTimer);
     EXPECT_EQ (w.toolBox->getBounds(), cases[1].expected);
     EXPECT_TRUE (w.toolBox->getResizeCorner().isVisible());
+}
+
+// The tool box read the settings file before a colour panel saved its swatches there:
+// storing its placement afterwards keeps them.
+TEST (ToolBoxPlacement, StoringThePlacementKeepsTheSwatchesAPanelSaved)
+{
+    EditedWindow<> w;
+    w.toolBox->setToolboxPosition (ToolBox::Placement::left);
+
+    {
+        SwatchColourSelector selector;
+        selector.setSwatchColour (5, juce::Colour (0x40123456));
+    }
+
+    w.toolBox->setToolboxPosition (ToolBox::Placement::right);
+
+    SwatchColourSelector reopened;
+    EXPECT_EQ (reopened.getSwatchColour (5), juce::Colour (0x40123456));
+    w.toolBox->setToolboxPosition (ToolBox::Placement::left);
 }
 
 TEST (ToolBoxPlacement, TheStoredPlacementIsReadBackWithoutShowingTheCorner)

@@ -138,7 +138,7 @@ TEST (GuiTree, SelectingARowSelectsTheNodeAndItsItem)
     row->setSelected (false, true);
     row->setSelected (true, true);
     EXPECT_EQ (w.builder.getSelectedNode(), w.node ("gain"));
-    EXPECT_EQ (w.toolBox->getPropertiesEditor().getNodeToEdit(), w.node ("gain"));
+    EXPECT_EQ (w.toolBox->getPropertiesEditor().getShownNode(), w.node ("gain"));
 }
 
 TEST (GuiTree, DraggedRowsMoveOntoViewsButNotIntoThemselves)

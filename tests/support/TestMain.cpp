@@ -42,6 +42,18 @@ int main (int argc, char** argv)
    #if ZRV51_TEST_GUI
     XSetErrorHandler (ignoreXError);
     juce::ScopedJuceInitialiser_GUI gui;
+
+   #if JUCE_WEB_BROWSER
+    // Outside an application the framework starts a web view's browser by forking this
+    // process and running the browser in the copy: a copy of a process with threads
+    // running can hang at its start, and at its exit it reports every object of the tests
+    // as leaked. Once the framework is up, let it count this as an application, so that
+    // the child starts this executable afresh (handled at the top of main). The display
+    // connection is opened first (finding the displays opens it), so that the framework's
+    // start-up stays as it is for tests; no application object is made.
+    juce::Desktop::getInstance().getDisplays();
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+   #endif
    #else
     // Message-thread work (timers, callAsync) needs the message manager even without a window.
     juce::MessageManager::getInstance();
