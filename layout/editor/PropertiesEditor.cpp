@@ -359,7 +359,7 @@ void PropertiesEditor::addTypeSection (const juce::String& typeName)
             juce::StringArray colourNames;
 
             for (const auto& entry : item->getColourTranslation())
-                colourNames.addIfNotAlreadyThere (entry.styleName);
+                colourNames.addIfNotAlreadyThere (entry.styleName.toString());
 
             for (const auto& name : colourNames)
                 rows.add (new StyleColourPropertyComponent (builder, name, node));
