@@ -19,6 +19,11 @@ namespace tavrin
     and an element without "url" navigates to an empty address. The browser unloads its
     page while it is hidden (the framework's default options).
 
+    The browser is made when the item is first shown on the screen (or asked for with
+    getBrowser()): the framework starts a whole browser process for each one, and waits
+    for it, so an item that is only made to be looked at (the editor asks a fresh item of
+    each type for its properties) or sits in a tab never opened starts none.
+
     On Linux the framework drives WebKitGTK in a child process that it starts from the
     running executable with the argument "--juce-gtkwebkitfork-child"; a program's own
     main must hand such a start to the framework (the application entry of
@@ -48,10 +53,29 @@ public:
     juce::Component* innerComponent() override;
     void applyProperties() override;
 
-    Browser& getBrowser() noexcept                     { return browser; }
+    /** The browser, made now if the item has not been shown yet. */
+    Browser& getBrowser();
+
+    /** True once the browser has been made. */
+    bool hasBrowser() const noexcept                   { return browser != nullptr; }
 
 private:
-    Browser browser;
+    /** Tells the item when it or any of its parents is shown, hidden or put on a window. */
+    struct ShowingWatcher  : public juce::ComponentMovementWatcher
+    {
+        explicit ShowingWatcher (WebBrowserItem& item);
+
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override;
+        void componentVisibilityChanged() override;
+
+        WebBrowserItem& owner;
+    };
+
+    void makeBrowserIfShowing();
+
+    std::unique_ptr<Browser> browser;
+    ShowingWatcher showingWatcher { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WebBrowserItem)
 };

@@ -50,6 +50,37 @@ struct BrowserStartsAsInTheProgram
     ~BrowserStartsAsInTheProgram()      { juce::JUCEApplicationBase::createInstance = nullptr; }
 };
 
+// The framework starts a browser process for each browser and waits for it: an item made
+// only to be looked at (the properties editor makes one of every type) starts none.
+TEST (WebBrowserItem, StartsItsBrowserWhenFirstShown)
+{
+    if (! canUseThePointer())
+        GTEST_SKIP() << "needs an X display and xdotool";
+
+    BrowserStartsAsInTheProgram standalone;
+
+    LocalPages pages;
+    ItemPanel panel (layoutWith ("<WebBrowserComponent id=\"web\" url=\"" + pages.urlOf ("first.html") + "\"/>"), 320, 200);
+    auto& item = panel.item<WebBrowserItem> ("web");
+    EXPECT_FALSE (item.hasBrowser());
+    EXPECT_EQ (item.innerComponent(), nullptr);
+
+    panel.reconfigure();
+    EXPECT_FALSE (item.hasBrowser());
+
+    // Away from where the next test puts its window: a browser's window can outlive its
+    // test for a moment.
+    ASSERT_TRUE (showOnTheDesktop (panel.parent, { 700, 600 }));
+    ASSERT_TRUE (item.hasBrowser());
+    EXPECT_EQ (item.innerComponent(), &item.getBrowser());
+    EXPECT_FALSE (item.getBrowser().getBounds().isEmpty());
+
+    // The browser made at the show still gets the layout's page (it loads asynchronously).
+    bool loaded = false;
+    item.getBrowser().onPageFinishedLoading = [&] (const juce::String& url) { loaded = loaded || url.endsWith ("/first.html"); };
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return loaded; }, 30000));
+}
+
 TEST (WebBrowserItem, LoadsTheLayoutsPageAtEveryConfigurationAndFollowsAClickedLink)
 {
     if (! canUseThePointer())
