@@ -155,6 +155,23 @@ def wait_until(condition, timeout, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def wait_for_input(handled, nudge, what, on_timeout=None):
+    """Waits until handled() holds after an input event, nudging the pointer once (nudge())
+    if it does not within NUDGE_AFTER seconds. On time-out, on_timeout() may add to the
+    error's text (what the program shows)."""
+    try:
+        wait_until(handled, NUDGE_AFTER, what=what)
+        return
+    except TimeoutError:
+        pass
+    print(f"(nudged the pointer waiting for {what})", file=sys.stderr, flush=True)
+    nudge()
+    try:
+        wait_until(handled, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the program to handle {what}")
+    except TimeoutError as e:
+        raise TimeoutError(f"{e}{on_timeout() if on_timeout else ''}") from None
+
+
 # ---------------------------------------------------------------------------------------
 class VirtualDisplay:
     """An Xvfb server of its own; `name` is its display (":N").
@@ -405,20 +422,12 @@ class Window:
 
     def _wait_handled(self, handled, x, y, what):
         """Waits until handled() holds, nudging the pointer at (x, y) once (see NUDGE_AFTER)."""
-        try:
-            wait_until(handled, NUDGE_AFTER, what=what)
-            return
-        except TimeoutError:
-            pass
-        print(f"(nudged the pointer at {x}, {y} waiting for {what})", file=sys.stderr, flush=True)
-        self._nudge(x, y)
-        try:
-            wait_until(handled, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the program to handle {what}")
-        except TimeoutError as e:
+        def shows():
             # What the screen showed then, for whoever looks into it.
             shot = f"input-not-handled-{self.id}-{x}-{y}"
             self.display.run("import", "-window", "root", f"png24:{artifacts_folder() / shot}.png", check=False)
-            raise TimeoutError(f"{e}; it shows {self.report.read()} (screen: {shot}.png)") from None
+            return f"; it shows {self.report.read()} (screen: {shot}.png)"
+        wait_for_input(handled, lambda: self._nudge(x, y), what, shows)
 
     def _wait_for_pointer(self, x, y):
         if self.report is not None and self._inside(x, y):

@@ -6,7 +6,9 @@
 // What the user sees is reported in the state file, "key=value" lines rewritten whenever
 // they change: the edit switch, the selected node, the number of finished drags, the layout as one-line XML, and the
 // screen rectangles (x y w h) of the items, the tool box buttons, the GUI tree rows and
-// the palette rows in view, so a test can aim its clicks and wait on what happened.
+// the palette rows in view, so a test can aim its clicks and wait on what happened. The
+// pointer's last handled position (screen x,y) and the number of handled button releases
+// tell a test when the host has handled its input.
 
 #include "layout/editor/ToolBox.h"
 #include "layout/engine/Container.h"
@@ -63,6 +65,63 @@ public:
 };
 
 //==============================================================================
+/** Counts the pointer events the host's windows have handled: the last position (on the
+    screen) and the button releases. A listener on each window rather than a global one:
+    the framework's global listeners also hear moves it makes up from polling the pointer. */
+class HostPointerWatch  : private juce::MouseListener
+{
+public:
+    ~HostPointerWatch() override
+    {
+        for (auto& window : windows)
+            if (window != nullptr)
+                window->removeMouseListener (this);
+
+        masterReference.clear();
+    }
+
+    void watch (juce::Component& window)
+    {
+        window.addMouseListener (this, true);
+        windows.add (&window);
+    }
+
+    juce::String getPosition() const    { return seen ? juce::String (position.x) + "," + juce::String (position.y) : juce::String(); }
+    int getReleases() const noexcept    { return releases; }
+
+private:
+    void mouseEnter (const juce::MouseEvent& e) override   { handled (e, false); }
+    void mouseMove (const juce::MouseEvent& e) override    { handled (e, false); }
+    void mouseDown (const juce::MouseEvent& e) override    { handled (e, false); }
+    void mouseDrag (const juce::MouseEvent& e) override    { handled (e, false); }
+    void mouseUp (const juce::MouseEvent& e) override      { handled (e, true); }
+
+    void handled (const juce::MouseEvent& e, bool release)
+    {
+        // Counted once the event's handling has ended (other listeners hear it after this one).
+        // The source's position is the event's own: the event's component may have moved
+        // under the pointer already (an item dragged in edit mode).
+        juce::MessageManager::callAsync ([self = juce::WeakReference<HostPointerWatch> (this),
+                                          where = e.source.getScreenPosition().roundToInt(), release]
+        {
+            if (auto* watch = self.get())
+            {
+                watch->position = where;
+                watch->seen = true;
+                watch->releases += release ? 1 : 0;
+            }
+        });
+    }
+
+    juce::Array<juce::Component::SafePointer<juce::Component>> windows;
+    juce::Point<int> position;
+    bool seen = false;
+    int releases = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (HostPointerWatch)
+};
+
+//==============================================================================
 class HostContent  : public juce::Component,
                      private juce::Timer
 {
@@ -87,6 +146,10 @@ public:
     void openToolBox()
     {
         builder.attachEditor (std::make_unique<HostToolBox> (getTopLevelComponent(), builder));
+        pointerWatch.watch (*getTopLevelComponent());
+
+        if (auto* toolBox = dynamic_cast<HostToolBox*> (builder.getEditor()))
+            pointerWatch.watch (*toolBox);
     }
 
     void resized() override
@@ -105,6 +168,8 @@ private:
         lines.add ("canUndo=" + juce::String (builder.getUndoManager().canUndo() ? 1 : 0));
         lines.add ("window=" + screenRect (*getTopLevelComponent()));
         lines.add ("content=" + screenRect (*this));
+        lines.add ("pointer=" + pointerWatch.getPosition());
+        lines.add ("pointerReleases=" + juce::String (pointerWatch.getReleases()));
 
         if (auto view = builder.getGuiTree().getChildWithName ("View"); view.isValid())
             if (auto xml = view.createXml())
@@ -175,6 +240,7 @@ private:
     tavrin::GuiBuilder builder { state };
     juce::File stateFile;
     juce::String lastWritten;
+    HostPointerWatch pointerWatch;
 };
 
 //==============================================================================

@@ -11,7 +11,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from zrv51e2e import VirtualDisplay, artifacts_folder, wait_until
+from zrv51e2e import VirtualDisplay, artifacts_folder, wait_for_input, wait_until
 
 LAYOUT = (Path(__file__).resolve().parent / "edited-layout.xml").read_text()
 
@@ -88,12 +88,35 @@ class HostRun:
         return dict(re.findall(r'([\w-]+)="([^"]*)"', match.group(2)), element=match.group(1))
 
     # -- real input -------------------------------------------------------------------
+    # Each step waits until the host has handled it (its "pointer" and "pointerReleases"),
+    # nudging a still pointer as the program's tests do (see zrv51e2e.NUDGE_AFTER).
+    def _on_host(self, x, y):
+        state = self.state()
+        return any(left <= x < left + w and top <= y < top + h
+                   for left, top, w, h in (self.rect(key, state) for key in ("toolbox", "window") if key in state))
+
+    def _releases(self):
+        return int(self.state().get("pointerReleases") or 0)
+
+    def _wait_handled(self, handled, x, y, what):
+        nudge = lambda: self.display.run("xdotool", "mousemove", "--sync", str(x - 1), str(y),
+                                         "mousemove", "--sync", str(x), str(y))
+        wait_for_input(handled, nudge, what, lambda: f"; it shows {self.state()}")
+
     def move(self, x, y):
         self.display.run("xdotool", "mousemove", "--sync", str(x), str(y))
+        if self._on_host(x, y):
+            self._wait_handled(lambda: self.state().get("pointer") == f"{x},{y}", x, y, f"the move to {x}, {y}")
+
+    def _release(self, x, y, command):
+        before = self._releases()
+        self.display.run("xdotool", command, "1")
+        if self._on_host(x, y):
+            self._wait_handled(lambda: self._releases() > before, x, y, f"the release at {x}, {y}")
 
     def click(self, point):
         self.move(*point)
-        self.display.run("xdotool", "click", "1")
+        self._release(*point, "click")
 
     def drag(self, start, end, steps=12):
         """Presses at start, moves in steps to end and releases there."""
@@ -102,7 +125,7 @@ class HostRun:
         for i in range(1, steps + 1):
             self.move(round(start[0] + (end[0] - start[0]) * i / steps),
                       round(start[1] + (end[1] - start[1]) * i / steps))
-        self.display.run("xdotool", "mouseup", "1")
+        self._release(*end, "mouseup")
 
     def drag_and_drop(self, start, end):
         """A drag of the tool box's drag and drop (palette or tree rows), over once its
