@@ -6,7 +6,7 @@ import statistics
 import time
 import unittest
 
-from zrv51e2e import Program, SimControl, SimTrace, VirtualDisplay, VisibleState, wait_until
+from zrv51e2e import Program, SimControl, SimTrace, VirtualDisplay, VisibleState, time_scale, wait_until
 
 HEARTBEAT = "51 C4 0B 00 00 03 00 10 BC 02 60 FE"
 
@@ -145,8 +145,9 @@ class LinkAndHeartbeat(unittest.TestCase):
         run.control.send("unplug")
         unplugged_at = time.monotonic()
         state = run.state.wait_for(status="No Link", statusIcon="unlinked")
-        # (plus room for a busy machine: the bound catches a check that waits for more)
-        self.assertLess(time.monotonic() - unplugged_at, 0.7 + 0.56 + 0.2 + 2.5)
+        # (plus room for a busy machine, and for a slowed-down build: the bound catches a
+        # check that waits for more)
+        self.assertLess(time.monotonic() - unplugged_at, 0.7 + 0.56 + 0.2 + 2.5 * time_scale())
         self.assertEqual((state["panelEnabled"], state["firmware"]), ("0", ""))
 
         before_replug = len(run.trace.to_device())

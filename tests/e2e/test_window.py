@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 from test_control_panel import wait_for_reporting_window
-from zrv51e2e import INPUT_TIMEOUT, NUDGE_AFTER, Program, SimControl, VirtualDisplay, VisibleState, wait_until
+from zrv51e2e import Program, SimControl, VirtualDisplay, VisibleState, wait_for_input, wait_until
 
 # Window positions of the title bar's controls.
 MINIMISE = (519, 31)
@@ -72,18 +72,11 @@ class WindowRun:
         """Waits until the window's top left corner is at x, y on the screen, nudging the
         pointer at `pointer` (a pixel away and back) once if the program is slow to see
         the move (see NUDGE_AFTER in the harness)."""
-        there = lambda: self.window.geometry()[:2] == (x, y)
-        try:
-            wait_until(there, NUDGE_AFTER, what="the window to follow")
-            return
-        except TimeoutError:
-            pass
-        self.screen_mouse(pointer[0] - 1, pointer[1])
-        self.screen_mouse(*pointer)
-        try:
-            wait_until(there, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the window to move to {x}, {y}")
-        except TimeoutError as e:
-            raise TimeoutError(f"{e}; it is at {self.window.geometry()[:2]}") from None
+        def nudge():
+            self.screen_mouse(pointer[0] - 1, pointer[1])
+            self.screen_mouse(*pointer)
+        wait_for_input(lambda: self.window.geometry()[:2] == (x, y), nudge, f"the window to move to {x}, {y}",
+                       lambda: f"; it is at {self.window.geometry()[:2]}")
 
 
 def stored_settings(home):
