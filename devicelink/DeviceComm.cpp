@@ -92,9 +92,16 @@ DeviceComm::~DeviceComm()
 void DeviceComm::startThreads()
 {
     // A previous pool's jobs see the cleared flag, leave their pauses at once and return
-    // before the pool is deleted.
+    // before the pool is deleted. They are waited for without a time limit: the pool's
+    // own deletion waits a few seconds for a job and then stops its thread by force,
+    // which would leave a job that a busy machine held up cut off in the middle of its
+    // work, perhaps holding a lock.
     running = false;
     stopSignal.signal();
+
+    if (threadPool != nullptr)
+        threadPool->removeAllJobs (true, -1);
+
     threadPool.reset();
     stopSignal.reset();
 
