@@ -121,6 +121,9 @@ void GuiBuilder::refreshComponents()
         rootItem.reset();   // the overlay stays: it may be the dialog that loaded the tree
     }
 
+    // Building reads the Style for every item and changes none of it.
+    const Stylesheet::ScopedTypeCache typeCache (stylesheet);
+
     if (rootItem == nullptr)
     {
         auto item = makeItemForNode (getRootViewNode());

@@ -239,7 +239,7 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
 
         if (itself)
         {
-            const auto typeEntry = currentStyle.getChildWithName (IDs::types).getChildWithName (current.getType());
+            const auto& typeEntry = findTypeEntry (current.getType());
 
             if (auto* typed = typeEntry.getPropertyPointer (name))
                 return foundIn (typeEntry, *typed);
@@ -264,6 +264,38 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
         *definedHere = {};
 
     return owner.builtInDefault (name);
+}
+
+Stylesheet::ScopedTypeCache::~ScopedTypeCache()
+{
+    if (--stylesheet.typeCacheScopes == 0)
+    {
+        stylesheet.typesSectionKept = false;
+        stylesheet.typesSection = {};
+        stylesheet.typeEntries.clear();
+    }
+}
+
+const juce::ValueTree& Stylesheet::findTypeEntry (const juce::Identifier& type) const
+{
+    if (typeCacheScopes == 0)
+    {
+        typeEntryFound = currentStyle.getChildWithName (IDs::types).getChildWithName (type);
+        return typeEntryFound;
+    }
+
+    if (! typesSectionKept)
+    {
+        typesSection = currentStyle.getChildWithName (IDs::types);
+        typesSectionKept = true;
+    }
+
+    for (const auto& entry : typeEntries)
+        if (entry.first == type)
+            return entry.second;
+
+    typeEntries.emplace_back (type, typesSection.getChildWithName (type));
+    return typeEntries.back().second;
 }
 
 juce::Colour Stylesheet::resolveColour (const juce::String& text) const

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace juce
 {
@@ -214,6 +216,24 @@ public:
     void addPaletteColour (const juce::String& name, juce::Colour colour);
 
     //==============================================================================
+    /**
+        While one lives, the stylesheet keeps the "Types" entries that its lookups find,
+        instead of searching the Style for them at every lookup: for a pass that reads
+        the properties of many nodes and changes no Style (building or reconfiguring the
+        item tree). Scopes may nest; the kept entries go with the outermost one.
+    */
+    class ScopedTypeCache
+    {
+    public:
+        explicit ScopedTypeCache (const Stylesheet& s) noexcept : stylesheet (s)   { ++stylesheet.typeCacheScopes; }
+        ~ScopedTypeCache();
+
+    private:
+        const Stylesheet& stylesheet;
+        JUCE_DECLARE_NON_COPYABLE (ScopedTypeCache)
+    };
+
+    //==============================================================================
     /** The Style that every document without one gets: classes "plot-view",
         "nomargin", "group" and "transparent", and entries for the "Slider",
         "ToggleButton", "TextButton", "ComboBox", "Plot" and "XYDragComponent" types. */
@@ -223,6 +243,9 @@ private:
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
 
     bool isInside (const juce::Identifier& section, const juce::ValueTree& node) const;
+
+    /** The current Style's "Types" entry for an element type (invalid for none). */
+    const juce::ValueTree& findTypeEntry (const juce::Identifier& type) const;
 
     struct LookAndFeelDeleter
     {
@@ -242,6 +265,12 @@ private:
     int layoutWidth = 0, layoutHeight = 0;
     MediaBounds validRange;
     bool anyRecursiveClass = false;
+
+    // The entries kept while a ScopedTypeCache lives (a handful of element types).
+    mutable int typeCacheScopes = 0;
+    mutable bool typesSectionKept = false;
+    mutable juce::ValueTree typesSection, typeEntryFound;
+    mutable std::vector<std::pair<juce::Identifier, juce::ValueTree>> typeEntries;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stylesheet)
 };

@@ -119,6 +119,34 @@ TEST (StyleLookup, EachLevelWinsOverTheNext)
     EXPECT_EQ (stylesheet.resolveProperty (IDs::padding, engine.find (IDs::label, "plain")), "5");
 }
 
+TEST (StyleLookup, KeptTypeEntriesGiveTheSameAnswersAndGoWithTheirScope)
+{
+    test::Engine engine (lookupOrderText);
+    auto& stylesheet = engine.stylesheet();
+    const auto plain = engine.find (IDs::label, "plain");
+    const auto view = plain.getParent();
+    auto types = stylesheet.getCurrentStyle().getChildWithName (IDs::types);
+
+    {
+        const Stylesheet::ScopedTypeCache keep (stylesheet);
+        const Stylesheet::ScopedTypeCache nested (stylesheet);
+
+        juce::ValueTree holder;
+        EXPECT_EQ (stylesheet.resolveProperty (IDs::padding, plain, true, &holder), "5");
+        EXPECT_EQ (holder, types.getChildWithName (IDs::label));
+        EXPECT_EQ (stylesheet.resolveProperty (IDs::helpText, view), "view type");     // a second type beside it
+        EXPECT_EQ (stylesheet.resolveProperty (IDs::caption, plain), "5");             // the first one, kept
+        EXPECT_TRUE (stylesheet.resolveProperty (IDs::helpText, plain).isVoid());      // not the other type's
+    }
+
+    // Once the scope has ended, an edited Style is read afresh.
+    types.getChildWithName (IDs::label).setProperty (IDs::padding, "7", nullptr);
+    EXPECT_EQ (stylesheet.resolveProperty (IDs::padding, plain), "7");
+
+    types.getParent().removeChild (types, nullptr);
+    EXPECT_EQ (stylesheet.resolveProperty (IDs::padding, plain), "6");    // the root's recursive class
+}
+
 TEST (StyleLookup, StyleChoiceFollowsSelected)
 {
     const auto document = [] (const char* selected)
