@@ -12,17 +12,6 @@ namespace
     constexpr int dockedWidth = 280;
     constexpr int placementInterval = 100;
     constexpr int autosaveInterval = 10000;
-
-    juce::String placementName (ToolBox::Placement placement)
-    {
-        switch (placement)
-        {
-            case ToolBox::Placement::right:     return "right";
-            case ToolBox::Placement::detached:  return "detached";
-            case ToolBox::Placement::left:
-            default:                            return "left";
-        }
-    }
 }
 
 //==============================================================================
