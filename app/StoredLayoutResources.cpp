@@ -1,6 +1,7 @@
 #include "app/StoredLayoutResources.h"
 
 #include "layout/engine/ResourceProvider.h"
+#include "layout/items/AudioLayoutItems.h"
 #include "layout/items/LayoutItems.h"
 #include "resources/ResourceStore.h"
 
@@ -36,4 +37,5 @@ void StoredLayoutResources::prepareLayoutEngine()
     prepared = true;
     tavrin::setResourceProvider (&provider);
     tavrin::installLayoutItems();
+    tavrin::installAudioLayoutItems();
 }

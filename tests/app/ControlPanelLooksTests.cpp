@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/ControlPanelLooks.h"
+#include "app/StoredLayoutResources.h"
+#include "layout/engine/GuiBuilder.h"
+#include "layout/engine/GuiState.h"
+#include "layout/items/EqComponentItem.h"
 #include "resources/ResourceStore.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -172,4 +176,19 @@ TEST (MyLabelLookAndFeel, OutlineIsTheStoredPictureStretchedOverTheEditor)
 
     for (auto point : { juce::Point<int> (0, 39), juce::Point<int> (66, 0), juce::Point<int> (66, 39), juce::Point<int> (132, 77) })
         EXPECT_EQ (drawn.getPixelAt (point.x, point.y), picture.getPixelAt (point.x, point.y));
+}
+
+//==============================================================================
+// The program's layout engine makes the real item for every element it reads, the
+// equaliser display included (it lives in a library of its own).
+TEST (StoredLayoutResources, TheEqualiserDisplayIsTheRealItem)
+{
+    StoredLayoutResources::prepareLayoutEngine();
+
+    tavrin::GuiState state;
+    tavrin::GuiBuilder builder { state };
+    builder.registerStandardFactories();
+
+    const auto item = builder.makeItemForNode (juce::ValueTree ("EqComponent"));
+    EXPECT_NE (dynamic_cast<tavrin::EqComponentItem*> (item.get()), nullptr);
 }
