@@ -107,10 +107,10 @@ class PluginHost:
                 pass
         return self.wait_for(lambda s: key in s, key)
 
-    def open_section(self, name, state):
+    def open_section(self, name, state, opened, what):
         """A section opens on a click by its arrow, at the left end of its header."""
         x, y, w, h = self.rect("section." + name, state)
-        self.click((x + 10, y + h // 2))
+        return self.click_until((x + 10, y + h // 2), opened, what)
 
     def click_until(self, point, condition, what, tries=5):
         """Clicks until the host shows the click's effect: on a busy machine the first press
@@ -145,34 +145,39 @@ class PluginEditorTest(unittest.TestCase):
                                  "the box's properties")
         host.display.screenshot("plugin-tool-box")
 
-        host.open_section("Decorator", state)
-        state = host.wait_for(lambda s: "prop.caption" in s, "the decorator rows")
+        state = host.open_section("Decorator", state, lambda s: "prop.caption" in s, "the decorator rows")
         state = host.reveal("prop.background-color", host.centre("prop.caption", state))
         x, y, w, h = host.rect("prop.background-color", state)
-        host.click((x + 8, y + h // 2))
-        state = host.wait_for(lambda s: "colourpanel" in s, "the colour panel")
+        state = host.click_until((x + 8, y + h // 2), lambda s: "colourpanel" in s, "the colour panel")
         host.display.screenshot("plugin-colour-panel")
 
         px, py, pw, ph = host.rect("colourpanel", state)
-        host.click((px + pw // 2, py + ph // 3))
-        state = host.wait_for(lambda s: host.box(s).get("background-color", "ff303030") != "ff303030",
-                              "the picked colour in the layout")
+        state = host.click_until((px + pw // 2, py + ph // 3),
+                                 lambda s: host.box(s).get("background-color", "ff303030") != "ff303030",
+                                 "the picked colour in the layout")
         colour = host.box(state)["background-color"]
         self.assertRegex(colour, r"^[0-9a-f]{8}$")
-        host.click(host.centre("colourpanel.close", state))
-        state = host.wait_for(lambda s: "colourpanel" not in s, "the colour panel closed")
+        state = host.click_until(host.centre("colourpanel.close", state), lambda s: "colourpanel" not in s,
+                                 "the colour panel closed")
 
         state = host.reveal("section.Item", host.centre("prop.background-color", state))
-        host.open_section("Item", state)
-        state = host.wait_for(lambda s: "prop.pos-x" in s, "the item rows")
+        state = host.open_section("Item", state, lambda s: "prop.pos-x" in s, "the item rows")
         state = host.reveal("prop.flex-grow", host.centre("prop.pos-x", state))
         x, y, w, h = host.rect("prop.flex-grow", state)
-        host.click((x + 8, y + h // 2))
-        host.display.run("xdotool", "key", "--clearmodifiers", "ctrl+a")
-        host.display.run("xdotool", "type", "3")
-        host.display.run("xdotool", "key", "Return")
-        state = host.wait_for(lambda s: host.box(s).get("flex-grow") == "3" and host.rect("item.box", s)[2] > width_before,
-                              "the box grown")
+        grown = lambda s: host.box(s).get("flex-grow") == "3" and host.rect("item.box", s)[2] > width_before
+        for attempt in range(3):
+            # Typing reaches the row only once its click has been handled: on a busy
+            # machine the click and the text go in again (typing "3" twice changes nothing).
+            host.click((x + 8, y + h // 2))
+            host.display.run("xdotool", "key", "--clearmodifiers", "ctrl+a")
+            host.display.run("xdotool", "type", "3")
+            host.display.run("xdotool", "key", "Return")
+            try:
+                state = host.wait_for(grown, "the box grown", timeout=6 if attempt < 2 else 20)
+                break
+            except TimeoutError:
+                if attempt == 2:
+                    raise
         width_after = host.rect("item.box", state)[2]
         host.display.screenshot("plugin-editor-edited")
 
