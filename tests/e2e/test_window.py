@@ -247,6 +247,12 @@ class LanguageAndRestore(unittest.TestCase):
         wait_until(lambda: display.run("xdotool", "getactivewindow", check=False).strip() == again.window.id, 5,
                    what="the window to have the focus")
         display.run("xdotool", "key", "alt+F4")
+        # The window manager's close request is one X event: nudge the pointer if the
+        # program has not taken it yet (see zrv51e2e.NUDGE_AFTER).
+        wait_for_input(lambda: not again.program.is_running(),
+                       lambda: display.run("xdotool", "mousemove_relative", "--sync", "1", "0",
+                                           "mousemove_relative", "--sync", "--", "-1", "0", check=False),
+                       "the program to end after Alt+F4")
         self.assertEqual(again.program.wait(10), 0)
         self.assertEqual(stored_settings(self.home)["lan"], "0")
 
