@@ -30,6 +30,12 @@ struct LocalPages
         return juce::URL (folder.getChildFile (name)).toString (false);
     }
 
+    /** A layout with one web view, "web", showing the first page. */
+    juce::String layoutShowingTheFirstPage() const
+    {
+        return layoutWith ("<WebBrowserComponent id=\"web\" url=\"" + urlOf ("first.html") + "\"/>");
+    }
+
     const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getNonexistentChildFile ("web-view-pages", {}, false) };
 };
@@ -60,7 +66,7 @@ TEST (WebBrowserItem, StartsItsBrowserWhenFirstShown)
     BrowserStartsAsInTheProgram standalone;
 
     LocalPages pages;
-    ItemPanel panel (layoutWith ("<WebBrowserComponent id=\"web\" url=\"" + pages.urlOf ("first.html") + "\"/>"), 320, 200);
+    ItemPanel panel (pages.layoutShowingTheFirstPage(), 320, 200);
     auto& item = panel.item<WebBrowserItem> ("web");
     EXPECT_FALSE (item.hasBrowser());
     EXPECT_EQ (item.innerComponent(), nullptr);
@@ -89,7 +95,7 @@ TEST (WebBrowserItem, LoadsTheLayoutsPageAtEveryConfigurationAndFollowsAClickedL
     BrowserStartsAsInTheProgram standalone;
 
     LocalPages pages;
-    ItemPanel panel (layoutWith ("<WebBrowserComponent id=\"web\" url=\"" + pages.urlOf ("first.html") + "\"/>"), 320, 200);
+    ItemPanel panel (pages.layoutShowingTheFirstPage(), 320, 200);
     auto& item = panel.item<WebBrowserItem> ("web");
     ASSERT_EQ (item.innerComponent(), &item.getBrowser());
 
