@@ -65,7 +65,7 @@ _installation = None
 
 def app_path():
     """The program this test process starts: a private copy of the built one, made at the
-    first call in a temporary folder of this process and removed when it exits. Every
+    first call in a folder of this process next to it and removed when it exits. Every
     start unpacks the updater into the folder next to the executable (ZRV51/pack), so
     test processes running side by side would otherwise rewrite each other's updater;
     the starts of one process share their copy, as one installation's starts do."""
@@ -74,11 +74,13 @@ def app_path():
         built = built_app_path()
         if not built.is_file():
             raise FileNotFoundError(f"the program is not built: {built}")
-        folder = Path(tempfile.mkdtemp(prefix="zrv51-e2e-install-"))
+        # Beside the built one, so that it is a hard link (one file system) and not a
+        # copy of a large binary in a temporary folder that may be small.
+        folder = Path(tempfile.mkdtemp(prefix="zrv51-e2e-install-", dir=built.parent))
         atexit.register(shutil.rmtree, folder, ignore_errors=True)
         copy = folder / built.name
         try:
-            os.link(built, copy)        # same file system: no copying of a large binary
+            os.link(built, copy)
         except OSError:
             shutil.copy2(built, copy)
         _installation = copy

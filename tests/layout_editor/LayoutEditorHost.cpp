@@ -14,31 +14,12 @@
 #include "layout/engine/Container.h"
 #include "layout/items/LayoutItems.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <X11/Xlib.h>
+#include "HostReport.h"     // last: it brings in Xlib, whose macros clash with the framework's names
 
 namespace
 {
 
-// Without a window manager some of the framework's property queries fail; Xlib's
-// default handler would end the process for that.
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-
-juce::String rectText (juce::Rectangle<int> r)
-{
-    return juce::String (r.getX()) + " " + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + " " + juce::String (r.getHeight());
-}
-
-juce::String screenRect (juce::Component& c, juce::Rectangle<int> local)
-{
-    return rectText (c.localAreaToGlobal (local));
-}
-
-juce::String screenRect (juce::Component& c)
-{
-    return screenRect (c, c.getLocalBounds());
-}
+using hostreport::screenRect;
 
 juce::String nodeName (const juce::ValueTree& node)
 {
@@ -62,63 +43,6 @@ public:
     }
 
     int dragsEnded = 0;
-};
-
-//==============================================================================
-/** Counts the pointer events the host's windows have handled: the last position (on the
-    screen) and the button releases. A listener on each window rather than a global one:
-    the framework's global listeners also hear moves it makes up from polling the pointer. */
-class HostPointerWatch  : private juce::MouseListener
-{
-public:
-    ~HostPointerWatch() override
-    {
-        for (auto& window : windows)
-            if (window != nullptr)
-                window->removeMouseListener (this);
-
-        masterReference.clear();
-    }
-
-    void watch (juce::Component& window)
-    {
-        window.addMouseListener (this, true);
-        windows.add (&window);
-    }
-
-    juce::String getPosition() const    { return seen ? juce::String (position.x) + "," + juce::String (position.y) : juce::String(); }
-    int getReleases() const noexcept    { return releases; }
-
-private:
-    void mouseEnter (const juce::MouseEvent& e) override   { handled (e, false); }
-    void mouseMove (const juce::MouseEvent& e) override    { handled (e, false); }
-    void mouseDown (const juce::MouseEvent& e) override    { handled (e, false); }
-    void mouseDrag (const juce::MouseEvent& e) override    { handled (e, false); }
-    void mouseUp (const juce::MouseEvent& e) override      { handled (e, true); }
-
-    void handled (const juce::MouseEvent& e, bool release)
-    {
-        // Counted once the event's handling has ended (other listeners hear it after this one).
-        // The source's position is the event's own: the event's component may have moved
-        // under the pointer already (an item dragged in edit mode).
-        juce::MessageManager::callAsync ([self = juce::WeakReference<HostPointerWatch> (this),
-                                          where = e.source.getScreenPosition().roundToInt(), release]
-        {
-            if (auto* watch = self.get())
-            {
-                watch->position = where;
-                watch->seen = true;
-                watch->releases += release ? 1 : 0;
-            }
-        });
-    }
-
-    juce::Array<juce::Component::SafePointer<juce::Component>> windows;
-    juce::Point<int> position;
-    bool seen = false;
-    int releases = 0;
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE (HostPointerWatch)
 };
 
 //==============================================================================
@@ -146,10 +70,7 @@ public:
     void openToolBox()
     {
         builder.attachEditor (std::make_unique<HostToolBox> (getTopLevelComponent(), builder));
-        pointerWatch.watch (*getTopLevelComponent());
-
-        if (auto* toolBox = dynamic_cast<HostToolBox*> (builder.getEditor()))
-            pointerWatch.watch (*toolBox);
+        inputWatch.watchWindows();
     }
 
     void resized() override
@@ -168,8 +89,8 @@ private:
         lines.add ("canUndo=" + juce::String (builder.getUndoManager().canUndo() ? 1 : 0));
         lines.add ("window=" + screenRect (*getTopLevelComponent()));
         lines.add ("content=" + screenRect (*this));
-        lines.add ("pointer=" + pointerWatch.getPosition());
-        lines.add ("pointerReleases=" + juce::String (pointerWatch.getReleases()));
+        inputWatch.watchWindows();
+        inputWatch.addLines (lines);
 
         if (auto view = builder.getGuiTree().getChildWithName ("View"); view.isValid())
             if (auto xml = view.createXml())
@@ -206,16 +127,7 @@ private:
             }
         }
 
-        const auto text = lines.joinIntoString ("\n") + "\n";
-
-        if (text != lastWritten)
-        {
-            // Whole files only: the reader never sees half of one.
-            juce::TemporaryFile temporary (stateFile);
-
-            if (temporary.getFile().replaceWithText (text) && temporary.overwriteTargetFileWithTemporary())
-                lastWritten = text;
-        }
+        hostreport::writeState (stateFile, lines, lastWritten);
     }
 
     void addItems (tavrin::GuiItem& item, juce::StringArray& lines)
@@ -240,18 +152,23 @@ private:
     tavrin::GuiBuilder builder { state };
     juce::File stateFile;
     juce::String lastWritten;
-    HostPointerWatch pointerWatch;
+    hostreport::InputWatch inputWatch;
 };
 
 //==============================================================================
 class HostWindow  : public juce::DocumentWindow
 {
 public:
-    HostWindow (const juce::String& layoutText, const juce::File& stateFile)
-        : juce::DocumentWindow ("Layout host", juce::Colours::darkgrey, juce::DocumentWindow::closeButton)
+    static constexpr const char* name = "Layout host";
+    static constexpr const char* usage = "layout_editor_host <layout file> <state file>";
+    static constexpr int numArguments = 2;
+
+    explicit HostWindow (const juce::StringArray& args)
+        : juce::DocumentWindow (name, juce::Colours::darkgrey, juce::DocumentWindow::closeButton)
     {
+        tavrin::installLayoutItems();
         setUsingNativeTitleBar (false);
-        auto* content = new HostContent (layoutText, stateFile);
+        auto* content = new HostContent (juce::File (args[0]).loadFileAsString(), juce::File (args[1]));
         setContentOwned (content, true);
         setTopLeftPosition (400, 100);
         setVisible (true);
@@ -264,40 +181,6 @@ public:
     }
 };
 
-class LayoutEditorHost  : public juce::JUCEApplication
-{
-public:
-    const juce::String getApplicationName() override     { return "Layout host"; }
-    const juce::String getApplicationVersion() override  { return "1.0"; }
-    bool moreThanOneInstanceAllowed() override           { return true; }
-
-    void initialise (const juce::String&) override
-    {
-        XSetErrorHandler (ignoreXError);
-        tavrin::installLayoutItems();
-
-        const auto args = getCommandLineParameterArray();
-
-        if (args.size() < 2)
-        {
-            std::fprintf (stderr, "usage: layout_editor_host <layout file> <state file>\n");
-            setApplicationReturnValue (2);
-            quit();
-            return;
-        }
-
-        window = std::make_unique<HostWindow> (juce::File (args[0]).loadFileAsString(), juce::File (args[1]));
-    }
-
-    void shutdown() override
-    {
-        window.reset();
-    }
-
-private:
-    std::unique_ptr<HostWindow> window;
-};
-
 } // namespace
 
-START_JUCE_APPLICATION (LayoutEditorHost)
+START_JUCE_APPLICATION (hostreport::HostApplication<HostWindow>)

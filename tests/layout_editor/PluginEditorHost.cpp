@@ -15,20 +15,12 @@
 #include "layout/engine/Container.h"
 #include "layout/items/LayoutItems.h"
 
-#include <X11/Xlib.h>
+#include "HostReport.h"     // last: it brings in Xlib, whose macros clash with the framework's names
 
 namespace
 {
 
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-
-juce::String screenRect (juce::Component& c, juce::Rectangle<int> local)
-{
-    const auto r = c.localAreaToGlobal (local);
-    return juce::String (r.getX()) + " " + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + " " + juce::String (r.getHeight());
-}
-
-juce::String screenRect (juce::Component& c)    { return screenRect (c, c.getLocalBounds()); }
+using hostreport::screenRect;
 
 class TestPlugin  : public tavrin::ProcessorBase
 {
@@ -47,12 +39,17 @@ class HostWindow  : public juce::DocumentWindow,
                     private juce::Timer
 {
 public:
-    HostWindow (const juce::String& layoutText, const juce::File& state, const juce::File& commands)
-        : juce::DocumentWindow ("Plug-in host", juce::Colours::darkgrey, juce::DocumentWindow::closeButton),
-          stateFile (state), commandFile (commands)
+    static constexpr const char* name = "Plug-in host";
+    static constexpr const char* usage = "plugin_editor_host <layout file> <state file> <command file>";
+    static constexpr int numArguments = 3;
+
+    explicit HostWindow (const juce::StringArray& args)
+        : juce::DocumentWindow (name, juce::Colours::darkgrey, juce::DocumentWindow::closeButton),
+          stateFile (args[1]), commandFile (args[2])
     {
+        tavrin::installLayoutItems();
         setUsingNativeTitleBar (false);
-        plugin->getProcessorState().loadGuiXml (layoutText.toRawUTF8());
+        plugin->getProcessorState().loadGuiXml (juce::File (args[0]).loadFileAsString().toRawUTF8());
         setTopLeftPosition (400, 100);
         openEditor();
         setVisible (true);
@@ -127,6 +124,8 @@ private:
         auto* editor = dynamic_cast<tavrin::PluginEditor*> (plugin->getActiveEditor());
         lines.add ("editor=" + juce::String (editor != nullptr ? 1 : 0));
         lines.add ("restores=" + juce::String (restores));
+        inputWatch.watchWindows();
+        inputWatch.addLines (lines);
 
         if (auto view = plugin->getProcessorState().getGuiTree().getChildWithName ("View"); view.isValid())
             if (auto xml = view.createXml())
@@ -152,15 +151,7 @@ private:
                         lines.add ("colourpanel.close=" + screenRect (panel->closeButton));
                     }
 
-        const auto text = lines.joinIntoString ("\n") + "\n";
-
-        if (text != lastWritten)
-        {
-            juce::TemporaryFile temporary (stateFile);
-
-            if (temporary.getFile().replaceWithText (text) && temporary.overwriteTargetFileWithTemporary())
-                lastWritten = text;
-        }
+        hostreport::writeState (stateFile, lines, lastWritten);
     }
 
     void addItems (tavrin::GuiItem& item, juce::StringArray& lines)
@@ -228,39 +219,9 @@ private:
     juce::File stateFile, commandFile;
     int commandsDone = 0;
     juce::String lastWritten;
-};
-
-class PluginEditorHost  : public juce::JUCEApplication
-{
-public:
-    const juce::String getApplicationName() override     { return "Plug-in host"; }
-    const juce::String getApplicationVersion() override  { return "1.0"; }
-    bool moreThanOneInstanceAllowed() override           { return true; }
-
-    void initialise (const juce::String&) override
-    {
-        XSetErrorHandler (ignoreXError);
-        tavrin::installLayoutItems();
-
-        const auto args = getCommandLineParameterArray();
-
-        if (args.size() < 3)
-        {
-            std::fprintf (stderr, "usage: plugin_editor_host <layout file> <state file> <command file>\n");
-            setApplicationReturnValue (2);
-            quit();
-            return;
-        }
-
-        window = std::make_unique<HostWindow> (juce::File (args[0]).loadFileAsString(), juce::File (args[1]), juce::File (args[2]));
-    }
-
-    void shutdown() override    { window.reset(); }
-
-private:
-    std::unique_ptr<HostWindow> window;
+    hostreport::InputWatch inputWatch;
 };
 
 } // namespace
 
-START_JUCE_APPLICATION (PluginEditorHost)
+START_JUCE_APPLICATION (hostreport::HostApplication<HostWindow>)

@@ -1,0 +1,180 @@
+// What the layout editor's test hosts share: the report of what they show ("key=value"
+// lines in a state file, screen rectangles as "x y w h"), the count of the input their
+// windows have handled, and the application that starts a host window from the command
+// line. A test aims its input with the rectangles and waits on the counts and on what
+// changed, never on a fixed pause.
+
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+namespace hostreport
+{
+
+// Without a window manager some of the framework's property queries fail; Xlib's
+// default handler would end the process for that.
+inline int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+inline juce::String rectText (juce::Rectangle<int> r)
+{
+    return juce::String (r.getX()) + " " + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + " " + juce::String (r.getHeight());
+}
+
+inline juce::String screenRect (juce::Component& c, juce::Rectangle<int> local)   { return rectText (c.localAreaToGlobal (local)); }
+inline juce::String screenRect (juce::Component& c)                               { return screenRect (c, c.getLocalBounds()); }
+
+/** Writes the lines to the file when they differ from what was written last; whole files
+    only, so the reader never sees half of one. */
+inline void writeState (const juce::File& file, const juce::StringArray& lines, juce::String& lastWritten)
+{
+    const auto text = lines.joinIntoString ("\n") + "\n";
+
+    if (text == lastWritten)
+        return;
+
+    juce::TemporaryFile temporary (file);
+
+    if (temporary.getFile().replaceWithText (text) && temporary.overwriteTargetFileWithTemporary())
+        lastWritten = text;
+}
+
+//==============================================================================
+/** Counts the pointer input the host's windows have handled: the last position (on the
+    screen) and the button releases; and tells where the keyboard focus is. It listens on each window of the
+    process (the tool box and pop-ups such as a colour panel are windows of their own)
+    rather than globally: the framework's global listeners also hear moves it makes up
+    from polling the pointer. */
+class InputWatch  : private juce::MouseListener
+{
+public:
+    ~InputWatch() override
+    {
+        for (auto& window : windows)
+            if (window != nullptr)
+                window->removeMouseListener (this);
+
+        masterReference.clear();
+    }
+
+    /** Starts watching the windows on the desktop not yet watched. */
+    void watchWindows()
+    {
+        windows.removeAllInstancesOf (nullptr);
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); ! windows.contains (window))
+            {
+                window->addMouseListener (this, true);
+                windows.add (window);
+            }
+    }
+
+    /** The screen rectangles of the watched windows that show, "x y w h;x y w h". */
+    juce::String getWindows() const
+    {
+        juce::StringArray rects;
+
+        for (auto& window : windows)
+            if (window != nullptr && window->isShowing())
+                rects.add (screenRect (*window));
+
+        return rects.joinIntoString (";");
+    }
+
+    juce::String getPosition() const    { return seen ? juce::String (position.x) + "," + juce::String (position.y) : juce::String(); }
+    int getReleases() const noexcept    { return releases; }
+
+    /** The report's lines of the handled input and the keyboard focus: the name of the row
+        (or other named component) whose text editor has it, and that editor's text. */
+    void addLines (juce::StringArray& lines) const
+    {
+        lines.add ("windows=" + getWindows());
+        lines.add ("pointer=" + getPosition());
+        lines.add ("pointerReleases=" + juce::String (releases));
+
+        if (auto* text = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()))
+        {
+            juce::String owner;
+
+            for (auto* c = text->getParentComponent(); c != nullptr && owner.isEmpty(); c = c->getParentComponent())
+                if (dynamic_cast<juce::PropertyComponent*> (c) != nullptr)
+                    owner = c->getName();
+
+            const auto* peer = text->getPeer();
+            lines.add ("focus=" + owner);
+            lines.add ("focusWindow=" + juce::String (peer != nullptr && peer->isFocused() ? 1 : 0));
+            lines.add ("focusText=" + text->getText());
+        }
+    }
+
+private:
+    void mouseEnter (const juce::MouseEvent& e) override   { handled (e, false); }
+    void mouseMove (const juce::MouseEvent& e) override    { handled (e, false); }
+    void mouseDown (const juce::MouseEvent& e) override    { handled (e, false); }
+    void mouseDrag (const juce::MouseEvent& e) override    { handled (e, false); }
+    void mouseUp (const juce::MouseEvent& e) override      { handled (e, true); }
+
+    void handled (const juce::MouseEvent& e, bool release)
+    {
+        // Counted once the event's handling has ended (other listeners hear it after this one).
+        // The source's position is the event's own: the event's component may have moved
+        // under the pointer already (an item dragged in edit mode).
+        juce::MessageManager::callAsync ([self = juce::WeakReference<InputWatch> (this),
+                                          where = e.source.getScreenPosition().roundToInt(), release]
+        {
+            if (auto* watch = self.get())
+            {
+                watch->position = where;
+                watch->seen = true;
+                watch->releases += release ? 1 : 0;
+            }
+        });
+    }
+
+    juce::Array<juce::Component::SafePointer<juce::Component>> windows;
+    juce::Point<int> position;
+    bool seen = false;
+    int releases = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (InputWatch)
+};
+
+//==============================================================================
+/** The application of a test host: makes one HostWindow from the command line's
+    arguments (HostWindow::numArguments of them, described by HostWindow::usage). */
+template <typename HostWindow>
+class HostApplication  : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override     { return HostWindow::name; }
+    const juce::String getApplicationVersion() override  { return "1.0"; }
+    bool moreThanOneInstanceAllowed() override           { return true; }
+
+    void initialise (const juce::String&) override
+    {
+        XSetErrorHandler (ignoreXError);
+        const auto args = getCommandLineParameterArray();
+
+        if (args.size() < HostWindow::numArguments)
+        {
+            std::fprintf (stderr, "usage: %s\n", HostWindow::usage);
+            setApplicationReturnValue (2);
+            quit();
+            return;
+        }
+
+        window = std::make_unique<HostWindow> (args);
+    }
+
+    void shutdown() override    { window.reset(); }
+
+private:
+    std::unique_ptr<HostWindow> window;
+};
+
+} // namespace hostreport
