@@ -27,6 +27,22 @@ inline juce::String rectText (juce::Rectangle<int> r)
 inline juce::String screenRect (juce::Component& c, juce::Rectangle<int> local)   { return rectText (c.localAreaToGlobal (local)); }
 inline juce::String screenRect (juce::Component& c)                               { return screenRect (c, c.getLocalBounds()); }
 
+/** Whether the component and all its parents are visible, up to a window on the desktop.
+    Component::isShowing() asks the X server whether the window is minimised, a round trip
+    each time; a report made many times a second of every item would make hundreds, and
+    events Xlib reads while it waits for those answers can sit unhandled until the next
+    one arrives (the framework waits on the connection, not on Xlib's queue). */
+inline bool shows (const juce::Component& c)
+{
+    for (auto* p = &c; p != nullptr; p = p->getParentComponent())
+        if (! p->isVisible())
+            return false;
+        else if (p->isOnDesktop())
+            return true;
+
+    return false;
+}
+
 /** Writes the lines to the file when they differ from what was written last; whole files
     only, so the reader never sees half of one. */
 inline void writeState (const juce::File& file, const juce::StringArray& lines, juce::String& lastWritten)
@@ -80,7 +96,7 @@ public:
         juce::StringArray rects;
 
         for (auto& window : windows)
-            if (window != nullptr && window->isShowing())
+            if (window != nullptr && shows (*window))
                 rects.add (screenRect (*window));
 
         return rects.joinIntoString (";");

@@ -135,7 +135,7 @@ private:
         const auto node = item.getConfigNode();
         const auto id = node.getProperty ("id").toString();
 
-        if (id.isNotEmpty() && item.isShowing())
+        if (id.isNotEmpty() && hostreport::shows (item))
         {
             lines.add ("item." + id + "=" + screenRect (item));
 

@@ -158,7 +158,7 @@ private:
     {
         const auto id = item.getConfigNode().getProperty ("id").toString();
 
-        if (id.isNotEmpty() && item.isShowing())
+        if (id.isNotEmpty() && hostreport::shows (item))
             lines.add ("item." + id + "=" + screenRect (item));
 
         if (auto* container = dynamic_cast<tavrin::Container*> (&item))
@@ -199,7 +199,7 @@ private:
                 const auto area = child->getScreenBounds();
                 const auto childVisible = visible.getIntersection (area);
 
-                if (child->isShowing() && area.getHeight() > 0 && visible.contains (area.getCentre()))
+                if (hostreport::shows (*child) && area.getHeight() > 0 && visible.contains (area.getCentre()))
                 {
                     if (auto* row = dynamic_cast<juce::PropertyComponent*> (child))
                         lines.add ("prop." + row->getName() + "=" + screenRect (*row, row->getLocalBounds().withTrimmedLeft (row->getWidth() / 2)));
