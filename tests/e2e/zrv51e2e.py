@@ -158,20 +158,23 @@ def wait_until(condition, timeout, interval=0.05, what="condition"):
 
 
 def wait_for_input(handled, nudge, what, on_timeout=None):
-    """Waits until handled() holds after an input event, nudging the pointer once (nudge())
-    if it does not within NUDGE_AFTER seconds. On time-out, on_timeout() may add to the
-    error's text (what the program shows)."""
-    try:
-        wait_until(handled, NUDGE_AFTER, what=what)
-        return
-    except TimeoutError:
-        pass
-    print(f"(nudged the pointer waiting for {what})", file=sys.stderr, flush=True)
-    nudge()
-    try:
-        wait_until(handled, INPUT_TIMEOUT - NUDGE_AFTER, what=f"the program to handle {what}")
-    except TimeoutError as e:
-        raise TimeoutError(f"{e}{on_timeout() if on_timeout else ''}") from None
+    """Waits until handled() holds after an input event, nudging the pointer (nudge())
+    each NUDGE_AFTER seconds it does not, up to INPUT_TIMEOUT in all: a nudge's own events
+    can be read into Xlib's queue by a synchronous call too. On time-out, on_timeout() may
+    add to the error's text (what the program shows)."""
+    deadline = time.monotonic() + INPUT_TIMEOUT * time_scale()
+    nudges = 0
+    while True:
+        try:
+            wait_until(handled, min(NUDGE_AFTER, max(deadline - time.monotonic(), 0.1) / time_scale()), what=what)
+            return
+        except TimeoutError:
+            if time.monotonic() >= deadline:
+                message = f"timed out after {nudges} nudges waiting for the program to handle {what}"
+                raise TimeoutError(f"{message}{on_timeout() if on_timeout else ''}") from None
+        nudges += 1
+        print(f"(nudged the pointer waiting for {what})", file=sys.stderr, flush=True)
+        nudge()
 
 
 # ---------------------------------------------------------------------------------------
