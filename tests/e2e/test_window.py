@@ -63,20 +63,18 @@ class WindowRun:
             x = round(start[0] + (end[0] - start[0]) * i / steps)
             y = round(start[1] + (end[1] - start[1]) * i / steps)
             self.screen_mouse(x, y)
-            self.wait_for_window_at(x0 + x - start[0], y0 + y - start[1], (x, y))
+            self.wait_for_window_at(x0 + x - start[0], y0 + y - start[1])
         self.display.run("xdotool", "mouseup", "1")
         # The pointer is where the press was, on the window that moved along.
         self.window._wait_for_releases(releases + 1, start[0] - x0, start[1] - y0, "the drag's release")
 
-    def wait_for_window_at(self, x, y, pointer):
-        """Waits until the window's top left corner is at x, y on the screen, nudging the
-        pointer at `pointer` (a pixel away and back) once if the program is slow to see
-        the move (see NUDGE_AFTER in the harness)."""
-        def nudge():
-            self.screen_mouse(pointer[0] - 1, pointer[1])
-            self.screen_mouse(*pointer)
-        wait_for_input(lambda: self.window.geometry()[:2] == (x, y), nudge, f"the window to move to {x}, {y}",
-                       lambda: f"; it is at {self.window.geometry()[:2]}")
+    def wait_for_window_at(self, x, y):
+        """Waits until the window's top left corner is at x, y on the screen, waking the
+        program once if it is slow to see the move (see NUDGE_AFTER in the harness). Not
+        with the pointer: a nudge of a pixel and back, handled while the window is still
+        being moved for the first, would land the window a pixel off."""
+        wait_for_input(lambda: self.window.geometry()[:2] == (x, y), self.window.wake,
+                       f"the window to move to {x}, {y}", lambda: f"; it is at {self.window.geometry()[:2]}")
 
 
 def stored_settings(home):
@@ -170,22 +168,17 @@ class LanguageAndRestore(unittest.TestCase):
         run.state.wait_for(languageHighlight="English" if entry == ENGLISH_ENTRY else "简体中文")
         run.window.click(*entry)
 
-    def restore_and_time_the_toast(self, run, language, caption):
+    def restore_and_see_the_toast(self, run, language, caption):
         """Restores the defaults with a click on the caption; gives a screenshot of the
-        toast and how long it stayed."""
+        toast once it has come and gone (None if none showed its text). (It stays two
+        seconds: the unit tests hold that; a busy machine only makes it look longer
+        or, seen from here, shorter.)"""
+        shots = run.window.screenshots_in_background(f"window-toast-{language.lower()}")
         run.window.click(*RESTORE_CAPTION[language])
         run.state.wait_for(toast=caption)
-        shown = time.monotonic()
-        hidden = run.state.watch_for(toast="")
-        shot = run.window.screenshot_when(f"window-toast-{language.lower()}",
-                                          lambda shot: (255, 255, 255) in shot.region_colours(171 + 40, 201 + 10, 180, 30),
-                                          timeout=1.5)
-        return shot, hidden() - shown
-
-    def assert_toast_time(self, shown_for):
-        # Two seconds: it never goes early; a busy machine can only make it look longer
-        # (the wait for it to go bounds it from above).
-        self.assertGreater(shown_for, 1.6)
+        run.state.wait_for(toast="")
+        drawn = lambda shot: (255, 255, 255) in shot.region_colours(171 + 40, 201 + 10, 180, 30)
+        return next((shot for shot in shots() if drawn(shot)), None)
 
     def test_drop_down_language_switch_restore_toast_and_the_saved_choice(self):
         run = WindowRun(self, home=self.home)
@@ -206,10 +199,9 @@ class LanguageAndRestore(unittest.TestCase):
         run.state.wait_for(languageMenu="closed")
 
         # The restore button's picture is bright while linked: the toast confirms in English.
-        toast, shown_for = self.restore_and_time_the_toast(run, "English", "Recovery was successful")
+        toast = self.restore_and_see_the_toast(run, "English", "Recovery was successful")
+        self.assertIsNotNone(toast, "the toast's white text was on the screen")
         self.assertGreater(orange_pixels(toast, 171 + 20, 201 + 16, 16, 16), 40, "the tick on the English toast")
-        self.assertIn((255, 255, 255), toast.region_colours(171 + 40, 201 + 10, 180, 30), "its white text")
-        self.assert_toast_time(shown_for)
 
         # Chinese: every text at once, the restore button narrows to its Chinese picture.
         self.choose(run, CHINESE_ENTRY)
@@ -220,9 +212,9 @@ class LanguageAndRestore(unittest.TestCase):
         chinese = run.window.screenshot_when("window-linked-chinese", narrowed)
         self.assertTrue(narrowed(chinese), "the English restore picture starts at 430, the Chinese one at 457")
 
-        toast, shown_for = self.restore_and_time_the_toast(run, "Chinese", "恢复默认成功")
+        toast = self.restore_and_see_the_toast(run, "Chinese", "恢复默认成功")
+        self.assertIsNotNone(toast, "the toast's white text was on the screen")
         self.assertGreater(orange_pixels(toast, 209 + 20, 201 + 16, 16, 16), 40, "the tick on the Chinese toast")
-        self.assert_toast_time(shown_for)
 
         # Unlinked: the restore picture fades to 40 %.
         run.control.send("unplug")
@@ -247,12 +239,9 @@ class LanguageAndRestore(unittest.TestCase):
         wait_until(lambda: display.run("xdotool", "getactivewindow", check=False).strip() == again.window.id, 5,
                    what="the window to have the focus")
         display.run("xdotool", "key", "alt+F4")
-        # The window manager's close request is one X event: nudge the pointer if the
-        # program has not taken it yet (see zrv51e2e.NUDGE_AFTER).
-        wait_for_input(lambda: not again.program.is_running(),
-                       lambda: display.run("xdotool", "mousemove_relative", "--sync", "1", "0",
-                                           "mousemove_relative", "--sync", "--", "-1", "0", check=False),
-                       "the program to end after Alt+F4")
+        # The window manager's close request is one X event: wake the program if it has
+        # not taken it yet (see zrv51e2e.NUDGE_AFTER).
+        wait_for_input(lambda: not again.program.is_running(), again.window.wake, "the program to end after Alt+F4")
         self.assertEqual(again.program.wait(10), 0)
         self.assertEqual(stored_settings(self.home)["lan"], "0")
 

@@ -40,8 +40,10 @@ Standard library only; run it with Debian's /usr/bin/python3.
 """
 
 import atexit
+import contextlib
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -327,6 +329,22 @@ class Program:
         """Waits for the program to exit; gives its exit code (raises on timeout)."""
         return self.process.wait(timeout)
 
+    @contextlib.contextmanager
+    def input_in_one_batch(self):
+        """Holds the program (SIGSTOP) while the block sends input and lets it go on
+        (SIGCONT) after it. What the X server sends the program meanwhile waits in its
+        connection, and the program takes all of it in one go when it goes on, before any
+        of its timers or paints: input that comes faster than the program handles it, as
+        from a quick hand on a busy machine. For checks of what a quick run of input does
+        (one send after a debounce) that must not depend on how far apart a loaded
+        machine happens to handle the events. Block only X input inside: nothing that
+        waits for the program."""
+        os.kill(self.process.pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(self.process.pid, signal.SIGCONT)
+
     def output(self):
         """Everything the program wrote to standard output and error so far."""
         self._log.flush()
@@ -416,6 +434,13 @@ class Window:
     def _releases(self):
         return int(self.report.read().get("pointerReleases") or 0)
 
+    def wake(self):
+        """Sets a property of no meaning on the window: one X event for the program,
+        which wakes its event loop like the pointer nudge (see NUDGE_AFTER) but moves
+        nothing, so that it cannot disturb a drag or a hover in progress."""
+        self.display.run("xprop", "-id", self.id, "-f", "_ZRV51_E2E_WAKE", "32c", "-set", "_ZRV51_E2E_WAKE",
+                         str(time.monotonic_ns() % 1000000), check=False)
+
     def _nudge(self, x, y):
         self.display.run("xdotool", "mousemove", "--sync", "--window", self.id, str(x + 1 if x == 0 else x - 1), str(y),
                          "mousemove", "--sync", "--window", self.id, str(x), str(y))
@@ -473,6 +498,12 @@ class Window:
     def drag(self, start, end, steps=10, button=1):
         """Presses at start, moves in steps to end and releases there, in one go (one
         xdotool run), as quickly as a hand would."""
+        before = self.send_drag(start, end, steps, button)
+        self.wait_for_drag(end, before)
+
+    def send_drag(self, start, end, steps=10, button=1):
+        """The input of drag without waiting for the program to handle it (for instance
+        inside Program.input_in_one_batch); gives what wait_for_drag needs."""
         before = self._releases() if self.report is not None else 0
         command = ["xdotool", "mousemove", "--sync", "--window", self.id, str(start[0]), str(start[1]),
                    "mousedown", str(button)]
@@ -482,8 +513,12 @@ class Window:
                         str(round(start[1] + (end[1] - start[1]) * i / steps))]
         command += ["mouseup", str(button)]
         self.display.run(*command)
+        return before
+
+    def wait_for_drag(self, end, releases_before):
+        """Waits until the program has handled a drag sent with send_drag."""
         self._wait_for_pointer(*end)
-        self._wait_for_releases(before + 1, *end, "the drag's release")
+        self._wait_for_releases(releases_before + 1, *end, "the drag's release")
 
     def state(self):
         """The window's ICCCM state as its window manager set it: "Normal", "Iconic",
@@ -523,6 +558,29 @@ class Window:
             shot = self.screenshot(name)
             if condition(shot) or time.monotonic() > deadline:
                 return shot
+
+    def screenshots_in_background(self, name):
+        """Screenshots of the window one after another in the background, from now until
+        the returned function is called, which gives the distinct pictures among them in
+        order (saved as artifacts/NAME-<n>.png). For a sight that lasts a moment, such as
+        a toast: it is among them however late the test sees it come and go."""
+        stop = threading.Event()
+        shots = []
+
+        def take():
+            while not stop.is_set():
+                shot = self.screenshot(f"{name}-{len(shots)}")
+                if not shots or not shot.same_picture(shots[-1]):
+                    shots.append(shot)
+
+        thread = threading.Thread(target=take, daemon=True)
+        thread.start()
+
+        def result():
+            stop.set()
+            thread.join()
+            return shots
+        return result
 
     def settled_screenshot(self, name, timeout=5):
         """A screenshot once two in a row show the same picture: the program has painted
