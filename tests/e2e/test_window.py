@@ -170,13 +170,14 @@ class LanguageAndRestore(unittest.TestCase):
 
     def restore_and_see_the_toast(self, run, language, caption):
         """Restores the defaults with a click on the caption; gives a screenshot of the
-        toast once it has come and gone (None if none showed its text). (It stays two
-        seconds: the unit tests hold that; a busy machine only makes it look longer
-        or, seen from here, shorter.)"""
+        toast once it has come and gone (None if none showed its text). It stays until
+        the window's next tick, which the toast puts two seconds away (timed from here,
+        a busy machine would make that look longer or shorter)."""
         shots = run.window.screenshots_in_background(f"window-toast-{language.lower()}")
+        shown = run.state.watch_for(toast=caption, tickMs="2000")
         run.window.click(*RESTORE_CAPTION[language])
-        run.state.wait_for(toast=caption)
-        run.state.wait_for(toast="")
+        shown()
+        run.state.wait_for(toast="", tickMs="200")
         drawn = lambda shot: (255, 255, 255) in shot.region_colours(171 + 40, 201 + 10, 180, 30)
         return next((shot for shot in shots() if drawn(shot)), None)
 
