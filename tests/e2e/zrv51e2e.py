@@ -551,9 +551,9 @@ class Window:
 
     def screenshot_when(self, name, condition, timeout=10):
         """Screenshots until condition(shot) holds (the program paints a moment after it
-        has handled an event); gives that shot, or the last one when the time is up, for
-        the caller's own check to report."""
-        deadline = time.monotonic() + timeout
+        has handled an event); gives that shot, or the last one when the time is up (it
+        is stretched by time_scale()), for the caller's own check to report."""
+        deadline = time.monotonic() + timeout * time_scale()
         while True:
             shot = self.screenshot(name)
             if condition(shot) or time.monotonic() > deadline:
@@ -584,9 +584,9 @@ class Window:
 
     def settled_screenshot(self, name, timeout=5):
         """A screenshot once two in a row show the same picture: the program has painted
-        what it handled."""
+        what it handled (or when the time, stretched by time_scale(), is up)."""
         previous = self.screenshot(name)
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + timeout * time_scale()
         while True:
             shot = self.screenshot(name)
             if shot.same_picture(previous) or time.monotonic() > deadline:
