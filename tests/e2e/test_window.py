@@ -4,6 +4,7 @@ area), the language drop-down, the restore button and its toast, and the USB-cab
 of the update panel. Real X input throughout; screenshots go to the artifacts folder."""
 
 import shutil
+import sys
 import tempfile
 import time
 import unittest
@@ -11,7 +12,8 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 from test_control_panel import wait_for_reporting_window
-from zrv51e2e import Program, SimControl, VirtualDisplay, VisibleState, wait_for_input, wait_until
+from zrv51e2e import (INPUT_TIMEOUT, NUDGE_AFTER, Program, SimControl, VirtualDisplay, VisibleState, time_scale,
+                      wait_for_input, wait_until)
 
 # Window positions of the title bar's controls.
 MINIMISE = (519, 31)
@@ -63,18 +65,46 @@ class WindowRun:
             x = round(start[0] + (end[0] - start[0]) * i / steps)
             y = round(start[1] + (end[1] - start[1]) * i / steps)
             self.screen_mouse(x, y)
-            self.wait_for_window_at(x0 + x - start[0], y0 + y - start[1])
+            self.wait_for_window_at(x0 + x - start[0], y0 + y - start[1], (x, y))
         self.display.run("xdotool", "mouseup", "1")
         # The pointer is where the press was, on the window that moved along.
         self.window._wait_for_releases(releases + 1, start[0] - x0, start[1] - y0, "the drag's release")
 
-    def wait_for_window_at(self, x, y):
-        """Waits until the window's top left corner is at x, y on the screen, waking the
-        program once if it is slow to see the move (see NUDGE_AFTER in the harness). Not
-        with the pointer: a nudge of a pixel and back, handled while the window is still
-        being moved for the first, would land the window a pixel off."""
-        wait_for_input(lambda: self.window.geometry()[:2] == (x, y), self.window.wake,
-                       f"the window to move to {x}, {y}", lambda: f"; it is at {self.window.geometry()[:2]}")
+    def wait_for_window_at(self, x, y, pointer):
+        """Waits until the window's top left corner is at x, y on the screen, with the
+        pointer held at `pointer`. If it is not there soon (see NUDGE_AFTER in the
+        harness), the program may not have seen the move yet, and is woken; or it has
+        taken the move while its idea of where the window stood was still the last step's
+        (the window manager had not yet confirmed that step), so that the window stayed
+        where it was: then only a further move helps, as a hand moves on when the
+        window lags. The pointer goes a pixel aside and back, waiting for the window
+        each time (a quick pixel aside and back could land it a pixel off in the same
+        way)."""
+        def at(position):
+            return lambda: self.window.geometry()[:2] == position
+
+        def reached(position, timeout):
+            try:
+                wait_until(at(position), timeout, what=f"the window to move to {position}")
+                return True
+            except TimeoutError:
+                return False
+
+        if reached((x, y), NUDGE_AFTER):
+            return
+        deadline = time.monotonic() + INPUT_TIMEOUT * time_scale()
+        while time.monotonic() < deadline:
+            print(f"(woke the program and moved the pointer aside and back waiting for the window to move to {x}, {y})",
+                  file=sys.stderr, flush=True)
+            self.window.wake()
+            if reached((x, y), 1):
+                return
+            self.screen_mouse(pointer[0] - 1, pointer[1])
+            reached((x - 1, y), NUDGE_AFTER)
+            self.screen_mouse(*pointer)
+            if reached((x, y), NUDGE_AFTER):
+                return
+        raise TimeoutError(f"the window did not move to {x}, {y}; it is at {self.window.geometry()[:2]}")
 
 
 def stored_settings(home):

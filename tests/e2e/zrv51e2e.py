@@ -29,7 +29,11 @@ shows, never on a fixed pause, since test machines are busy. With the program's
 visible-state report attached (Window.report), a move of the pointer returns once the
 program has handled it and a click once the program has handled its release; checks of
 pixels poll screenshots until they hold (Window.screenshot_when) or until the picture
-stops changing (Window.settled_screenshot).
+stops changing (Window.settled_screenshot). A check of what a quick run of input does
+(one send after a debounce) sends it while the program is held (Program.input_in_one_batch),
+so that a loaded machine cannot spread its handling out; a program slow to see input is
+woken with a pointer nudge or, where moving the pointer would disturb what it checks (a
+drag), with an X event that moves nothing (Window.wake).
 
 Settings (environment): ZRV51_APP, the program as built (default build/bin/...);
 ZRV51_SIM_LIBRARY, the simulated device (default build/sim/libzrv51sim.so);
@@ -237,8 +241,10 @@ class VirtualDisplay:
         return {"DISPLAY": self.name}
 
     def run(self, *command, check=True, timeout=30):
-        """Runs an X client (xdotool, import ...) on this display; gives its standard output."""
-        env = dict(os.environ, DISPLAY=self.name)
+        """Runs an X client (xdotool, import ...) on this display; gives its standard output.
+        ImageMagick runs on one thread: its thread team, each waiting for the slowest,
+        takes many times longer for a screenshot on a loaded machine."""
+        env = dict(os.environ, DISPLAY=self.name, MAGICK_THREAD_LIMIT="1")
         done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout)
         if check and done.returncode != 0:
             raise RuntimeError(f"{command[0]} failed ({done.returncode}): {done.stderr.strip()}")
@@ -569,7 +575,10 @@ class Window:
 
         def take():
             while not stop.is_set():
-                shot = self.screenshot(f"{name}-{len(shots)}")
+                # The window alone, as quickly as it can be had: no cropping of the screen.
+                path = artifacts_folder() / f"{name}-{len(shots)}.png"
+                self.display.run("import", "-window", self.id, f"png24:{path}")
+                shot = Screenshot(path)
                 if not shots or not shot.same_picture(shots[-1]):
                     shots.append(shot)
 
@@ -584,12 +593,14 @@ class Window:
 
     def settled_screenshot(self, name, timeout=5):
         """A screenshot once two in a row show the same picture: the program has painted
-        what it handled (or when the time, stretched by time_scale(), is up)."""
+        what it handled (or when the time, stretched by time_scale(), is up). Two blank
+        pictures are not that: a new window on a slow machine is blank until its first
+        paint."""
         previous = self.screenshot(name)
         deadline = time.monotonic() + timeout * time_scale()
         while True:
             shot = self.screenshot(name)
-            if shot.same_picture(previous) or time.monotonic() > deadline:
+            if (shot.same_picture(previous) and not shot.is_blank()) or time.monotonic() > deadline:
                 return shot
             previous = shot
 
@@ -629,6 +640,11 @@ class Screenshot:
     def same_picture(self, other):
         """True when both hold the same pixels (their image data, not their dates)."""
         return _image_data(self.data) == _image_data(other.data)
+
+    def is_blank(self):
+        """True when the picture is one colour all over (nothing painted): its filtered
+        pixel data then holds only a handful of distinct byte values."""
+        return len(set(_image_data(self.data))) < 16
 
     def pixel(self, x, y):
         row = self.rows[y]
