@@ -145,15 +145,18 @@ class LinkAndHeartbeat(unittest.TestCase):
         def periods():
             beats = [ms for ms, h in run.trace.to_device(len(ON_CONNECT)) if h == HEARTBEAT]
             return [(b - a) / RUN_OF_PERIODS for a, b in zip(beats, beats[RUN_OF_PERIODS:])]
-        wait_until(lambda: any(abs(period - 700) < 50 for period in periods()), 30,
-                   what=f"{RUN_OF_PERIODS} heartbeat periods of 700 ms in a row (so far {periods()})")
+        try:
+            wait_until(lambda: any(abs(period - 700) < 50 for period in periods()), 30,
+                       what=f"{RUN_OF_PERIODS} heartbeat periods of 700 ms in a row")
+        except TimeoutError as e:
+            raise AssertionError(f"{e}; the runs' mean periods: {periods()}") from None
         self.assertGreater(min(periods()), 550, "never more often than every 700 ms")
 
         linked = run.window.screenshot_when("panel-linked", lambda shot: is_orange(shot.pixel(*STATUS_DOT)))
         self.assertTrue(is_orange(linked.pixel(*STATUS_DOT)), f"status dot is {linked.pixel(*STATUS_DOT)}")
 
-        # The heartbeat finds the device gone (how soon is the unit tests' and the
-        # benchmarks' business: a busy machine makes it any later here).
+        # The heartbeat finds the device gone (how soon is the unit tests' business: a
+        # busy machine makes it any later here).
         run.control.send("unplug")
         state = run.state.wait_for(status="No Link", statusIcon="unlinked")
         self.assertEqual((state["panelEnabled"], state["firmware"]), ("0", ""))
