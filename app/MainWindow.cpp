@@ -828,6 +828,8 @@ void NoiseControlApplication::MainWindow::publishVisibleState()
     state.set ("firmware", firmwareVersionLabel.isVisible() ? firmwareVersionLabel.getText() : juce::String());
     state.set ("restoreEnabled", flag (restoreDefaultButton.isEnabled()));
     state.set ("toast", toastButton.isVisible() ? CustomtextButtonLookAndFeel_V1::captionFor (toastLook.english) : juce::String());
+    // The window's own tick period: a toast stays until the next tick.
+    state.set ("tickMs", juce::String (getTimerInterval()));
     state.set ("panelEnabled", flag (panel != nullptr && panel->isEnabled()));
     state.set ("noiseCancelling", isShowing ("onKnob") ? "on" : "off");
     state.set ("switchLabel", visibleLabelText ({ "onLabel", "offLabel" }));

@@ -5,7 +5,6 @@ settings must be written, the image deleted and the updater ended; what a killed
 leaves behind goes at the next start."""
 
 import signal
-import time
 import unittest
 from pathlib import Path
 
@@ -29,7 +28,8 @@ def choose_chinese(run):
     run.window.move_mouse(*LANGUAGE_BUTTON)
     run.state.wait_for(timeout=5, languageMenu="open")
     run.window.move_mouse(*CHINESE_ENTRY)
-    time.sleep(0.3)
+    # The click chooses the entry under the highlight.
+    run.state.wait_for(languageHighlight="简体中文")
     run.window.click(*CHINESE_ENTRY)
     run.state.wait_for(timeout=5, language="简体中文", languageMenu="closed")
 

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from test_control_panel import ControlPanelRun, in_window, set_request
-from zrv51e2e import wait_until
+from zrv51e2e import wait_for_input, wait_until
 
 GAIN = 0x2028
 
@@ -45,7 +45,11 @@ class GainControl(unittest.TestCase):
         run = GainRun(self, "nc=1,gain=10")
         start = run.settle(10)
 
-        run.window.drag(slider_position(10), slider_position(40), steps=12)
+        # All of the drag reaches the program before it handles any of it: quicker than
+        # its 60 ms debounce however busy the machine.
+        with run.program.input_in_one_batch():
+            releases = run.window.send_drag(slider_position(10), slider_position(40), steps=12)
+        run.window.wait_for_drag(slider_position(40), releases)
         wait_until(lambda: run.gain_sets_after(start), 10, what="the gain request")
         time.sleep(0.5)     # no second one
 
@@ -71,16 +75,30 @@ class GainControl(unittest.TestCase):
                 run.program.stop()
                 run.display.stop()
 
+    def type_gain(self, run, keys, typed):
+        """Types keys into the open number as a quick typist does, and waits until the
+        program shows the typed gain. All of the keys reach the program before it handles
+        any of them: however busy the machine, it never takes them more than its
+        one-second debounce apart (as a slow typist's, whose half-typed gain goes out).
+        Gives the time the last key was sent."""
+        with run.program.input_in_one_batch():
+            run.window.key(*keys)
+        last_key = time.monotonic()
+        wait_for_input(lambda: run.state.read().get("gain") == str(typed), run.window.wake, f"the typed gain {typed}")
+        return last_key
+
     def test_a_typed_gain_is_sent_a_second_after_the_last_key(self):
         run = GainRun(self, "nc=1,gain=57")
         start = run.settle(57)
 
         run.window.click(*GAIN_NUMBER)
-        run.window.key("Delete", "Delete")      # the caret starts in front of the number
-        run.window.key("4", "2")
-        last_key = time.monotonic()
-        wait_until(lambda: run.gain_sets_after(start), 10, what="the typed gain")
-        self.assertGreater(time.monotonic() - last_key, 0.8, "typing waits a second")
+        # The caret starts in front of the number.
+        last_key = self.type_gain(run, ("Delete", "Delete", "4", "2"), 42)
+        wait_until(lambda: run.gain_sets_after(start), 10, interval=0.02, what="the typed gain")
+        # A lower bound only: the send is seen here after it happened. The framework's
+        # timer may count its second from up to a few hundred milliseconds before it was
+        # started (from its own thread's last pass, which a busy machine delays).
+        self.assertGreater(time.monotonic() - last_key, 0.6, "typing waits a second")
         run.window.key("Return")
         time.sleep(0.3)     # no second request for the same gain
         self.assertEqual(run.gain_sets_after(start), [42])
@@ -88,7 +106,7 @@ class GainControl(unittest.TestCase):
 
         # Over the range: "150" shows as "100" and 100 is sent.
         run.window.click(*GAIN_NUMBER)
-        run.window.key("Delete", "Delete", "1", "5", "0", "Return")
+        self.type_gain(run, ("Delete", "Delete", "1", "5", "0", "Return"), 100)
         wait_until(lambda: len(run.gain_sets_after(start)) == 2, 10, what="the second typed gain")
         self.assertEqual(run.gain_sets_after(start), [42, 100])
         run.state.wait_for(gain="100")

@@ -4,6 +4,7 @@ area), the language drop-down, the restore button and its toast, and the USB-cab
 of the update panel. Real X input throughout; screenshots go to the artifacts folder."""
 
 import shutil
+import sys
 import tempfile
 import time
 import unittest
@@ -11,7 +12,8 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 from test_control_panel import wait_for_reporting_window
-from zrv51e2e import Program, SimControl, VirtualDisplay, VisibleState, wait_for_input, wait_until
+from zrv51e2e import (INPUT_TIMEOUT, NUDGE_AFTER, Program, SimControl, VirtualDisplay, VisibleState, time_scale,
+                      wait_for_input, wait_until)
 
 # Window positions of the title bar's controls.
 MINIMISE = (519, 31)
@@ -69,14 +71,40 @@ class WindowRun:
         self.window._wait_for_releases(releases + 1, start[0] - x0, start[1] - y0, "the drag's release")
 
     def wait_for_window_at(self, x, y, pointer):
-        """Waits until the window's top left corner is at x, y on the screen, nudging the
-        pointer at `pointer` (a pixel away and back) once if the program is slow to see
-        the move (see NUDGE_AFTER in the harness)."""
-        def nudge():
+        """Waits until the window's top left corner is at x, y on the screen, with the
+        pointer held at `pointer`. If it is not there soon (see NUDGE_AFTER in the
+        harness), the program may not have seen the move yet, and is woken; or it has
+        taken the move while its idea of where the window stood was still the last step's
+        (the window manager had not yet confirmed that step), so that the window stayed
+        where it was: then only a further move helps, as a hand moves on when the
+        window lags. The pointer goes a pixel aside and back, waiting for the window
+        each time (a quick pixel aside and back could land it a pixel off in the same
+        way)."""
+        def at(position):
+            return lambda: self.window.geometry()[:2] == position
+
+        def reached(position, timeout):
+            try:
+                wait_until(at(position), timeout, what=f"the window to move to {position}")
+                return True
+            except TimeoutError:
+                return False
+
+        if reached((x, y), NUDGE_AFTER):
+            return
+        deadline = time.monotonic() + INPUT_TIMEOUT * time_scale()
+        while time.monotonic() < deadline:
+            print(f"(woke the program and moved the pointer aside and back waiting for the window to move to {x}, {y})",
+                  file=sys.stderr, flush=True)
+            self.window.wake()
+            if reached((x, y), 1):
+                return
             self.screen_mouse(pointer[0] - 1, pointer[1])
+            reached((x - 1, y), NUDGE_AFTER)
             self.screen_mouse(*pointer)
-        wait_for_input(lambda: self.window.geometry()[:2] == (x, y), nudge, f"the window to move to {x}, {y}",
-                       lambda: f"; it is at {self.window.geometry()[:2]}")
+            if reached((x, y), NUDGE_AFTER):
+                return
+        raise TimeoutError(f"the window did not move to {x}, {y}; it is at {self.window.geometry()[:2]}")
 
 
 def stored_settings(home):
@@ -170,22 +198,18 @@ class LanguageAndRestore(unittest.TestCase):
         run.state.wait_for(languageHighlight="English" if entry == ENGLISH_ENTRY else "简体中文")
         run.window.click(*entry)
 
-    def restore_and_time_the_toast(self, run, language, caption):
+    def restore_and_see_the_toast(self, run, language, caption):
         """Restores the defaults with a click on the caption; gives a screenshot of the
-        toast and how long it stayed."""
+        toast once it has come and gone (None if none showed its text). It stays until
+        the window's next tick, which the toast puts two seconds away (timed from here,
+        a busy machine would make that look longer or shorter)."""
+        shots = run.window.screenshots_in_background(f"window-toast-{language.lower()}")
+        shown = run.state.watch_for(toast=caption, tickMs="2000")
         run.window.click(*RESTORE_CAPTION[language])
-        run.state.wait_for(toast=caption)
-        shown = time.monotonic()
-        hidden = run.state.watch_for(toast="")
-        shot = run.window.screenshot_when(f"window-toast-{language.lower()}",
-                                          lambda shot: (255, 255, 255) in shot.region_colours(171 + 40, 201 + 10, 180, 30),
-                                          timeout=1.5)
-        return shot, hidden() - shown
-
-    def assert_toast_time(self, shown_for):
-        # Two seconds: it never goes early; a busy machine can only make it look longer
-        # (the wait for it to go bounds it from above).
-        self.assertGreater(shown_for, 1.6)
+        shown()
+        run.state.wait_for(toast="", tickMs="200")
+        drawn = lambda shot: (255, 255, 255) in shot.region_colours(171 + 40, 201 + 10, 180, 30)
+        return next((shot for shot in shots() if drawn(shot)), None)
 
     def test_drop_down_language_switch_restore_toast_and_the_saved_choice(self):
         run = WindowRun(self, home=self.home)
@@ -206,10 +230,9 @@ class LanguageAndRestore(unittest.TestCase):
         run.state.wait_for(languageMenu="closed")
 
         # The restore button's picture is bright while linked: the toast confirms in English.
-        toast, shown_for = self.restore_and_time_the_toast(run, "English", "Recovery was successful")
+        toast = self.restore_and_see_the_toast(run, "English", "Recovery was successful")
+        self.assertIsNotNone(toast, "the toast's white text was on the screen")
         self.assertGreater(orange_pixels(toast, 171 + 20, 201 + 16, 16, 16), 40, "the tick on the English toast")
-        self.assertIn((255, 255, 255), toast.region_colours(171 + 40, 201 + 10, 180, 30), "its white text")
-        self.assert_toast_time(shown_for)
 
         # Chinese: every text at once, the restore button narrows to its Chinese picture.
         self.choose(run, CHINESE_ENTRY)
@@ -220,9 +243,9 @@ class LanguageAndRestore(unittest.TestCase):
         chinese = run.window.screenshot_when("window-linked-chinese", narrowed)
         self.assertTrue(narrowed(chinese), "the English restore picture starts at 430, the Chinese one at 457")
 
-        toast, shown_for = self.restore_and_time_the_toast(run, "Chinese", "恢复默认成功")
+        toast = self.restore_and_see_the_toast(run, "Chinese", "恢复默认成功")
+        self.assertIsNotNone(toast, "the toast's white text was on the screen")
         self.assertGreater(orange_pixels(toast, 209 + 20, 201 + 16, 16, 16), 40, "the tick on the Chinese toast")
-        self.assert_toast_time(shown_for)
 
         # Unlinked: the restore picture fades to 40 %.
         run.control.send("unplug")
@@ -247,12 +270,9 @@ class LanguageAndRestore(unittest.TestCase):
         wait_until(lambda: display.run("xdotool", "getactivewindow", check=False).strip() == again.window.id, 5,
                    what="the window to have the focus")
         display.run("xdotool", "key", "alt+F4")
-        # The window manager's close request is one X event: nudge the pointer if the
-        # program has not taken it yet (see zrv51e2e.NUDGE_AFTER).
-        wait_for_input(lambda: not again.program.is_running(),
-                       lambda: display.run("xdotool", "mousemove_relative", "--sync", "1", "0",
-                                           "mousemove_relative", "--sync", "--", "-1", "0", check=False),
-                       "the program to end after Alt+F4")
+        # The window manager's close request is one X event: wake the program if it has
+        # not taken it yet (see zrv51e2e.NUDGE_AFTER).
+        wait_for_input(lambda: not again.program.is_running(), again.window.wake, "the program to end after Alt+F4")
         self.assertEqual(again.program.wait(10), 0)
         self.assertEqual(stored_settings(self.home)["lan"], "0")
 

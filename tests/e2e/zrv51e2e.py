@@ -29,7 +29,11 @@ shows, never on a fixed pause, since test machines are busy. With the program's
 visible-state report attached (Window.report), a move of the pointer returns once the
 program has handled it and a click once the program has handled its release; checks of
 pixels poll screenshots until they hold (Window.screenshot_when) or until the picture
-stops changing (Window.settled_screenshot).
+stops changing (Window.settled_screenshot). A check of what a quick run of input does
+(one send after a debounce) sends it while the program is held (Program.input_in_one_batch),
+so that a loaded machine cannot spread its handling out; a program slow to see input is
+woken with a pointer nudge or, where moving the pointer would disturb what it checks (a
+drag), with an X event that moves nothing (Window.wake).
 
 Settings (environment): ZRV51_APP, the program as built (default build/bin/...);
 ZRV51_SIM_LIBRARY, the simulated device (default build/sim/libzrv51sim.so);
@@ -40,8 +44,10 @@ Standard library only; run it with Debian's /usr/bin/python3.
 """
 
 import atexit
+import contextlib
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -240,8 +246,10 @@ class VirtualDisplay:
         return {"DISPLAY": self.name}
 
     def run(self, *command, check=True, timeout=30):
-        """Runs an X client (xdotool, import ...) on this display; gives its standard output."""
-        env = dict(os.environ, DISPLAY=self.name)
+        """Runs an X client (xdotool, import ...) on this display; gives its standard output.
+        ImageMagick runs on one thread: its thread team, each waiting for the slowest,
+        takes many times longer for a screenshot on a loaded machine."""
+        env = dict(os.environ, DISPLAY=self.name, MAGICK_THREAD_LIMIT="1")
         done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout)
         if check and done.returncode != 0:
             raise RuntimeError(f"{command[0]} failed ({done.returncode}): {done.stderr.strip()}")
@@ -332,6 +340,22 @@ class Program:
         """Waits for the program to exit; gives its exit code (raises on timeout)."""
         return self.process.wait(timeout)
 
+    @contextlib.contextmanager
+    def input_in_one_batch(self):
+        """Holds the program (SIGSTOP) while the block sends input and lets it go on
+        (SIGCONT) after it. What the X server sends the program meanwhile waits in its
+        connection, and the program takes all of it in one go when it goes on, before any
+        of its timers or paints: input that comes faster than the program handles it, as
+        from a quick hand on a busy machine. For checks of what a quick run of input does
+        (one send after a debounce) that must not depend on how far apart a loaded
+        machine happens to handle the events. Block only X input inside: nothing that
+        waits for the program."""
+        os.kill(self.process.pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(self.process.pid, signal.SIGCONT)
+
     def output(self):
         """Everything the program wrote to standard output and error so far."""
         self._log.flush()
@@ -421,6 +445,13 @@ class Window:
     def _releases(self):
         return int(self.report.read().get("pointerReleases") or 0)
 
+    def wake(self):
+        """Sets a property of no meaning on the window: one X event for the program,
+        which wakes its event loop like the pointer nudge (see NUDGE_AFTER) but moves
+        nothing, so that it cannot disturb a drag or a hover in progress."""
+        self.display.run("xprop", "-id", self.id, "-f", "_ZRV51_E2E_WAKE", "32c", "-set", "_ZRV51_E2E_WAKE",
+                         str(time.monotonic_ns() % 1000000), check=False)
+
     def _nudge(self, x, y):
         self.display.run("xdotool", "mousemove", "--sync", "--window", self.id, str(x + 1 if x == 0 else x - 1), str(y),
                          "mousemove", "--sync", "--window", self.id, str(x), str(y))
@@ -478,6 +509,12 @@ class Window:
     def drag(self, start, end, steps=10, button=1):
         """Presses at start, moves in steps to end and releases there, in one go (one
         xdotool run), as quickly as a hand would."""
+        before = self.send_drag(start, end, steps, button)
+        self.wait_for_drag(end, before)
+
+    def send_drag(self, start, end, steps=10, button=1):
+        """The input of drag without waiting for the program to handle it (for instance
+        inside Program.input_in_one_batch); gives what wait_for_drag needs."""
         before = self._releases() if self.report is not None else 0
         command = ["xdotool", "mousemove", "--sync", "--window", self.id, str(start[0]), str(start[1]),
                    "mousedown", str(button)]
@@ -487,8 +524,12 @@ class Window:
                         str(round(start[1] + (end[1] - start[1]) * i / steps))]
         command += ["mouseup", str(button)]
         self.display.run(*command)
+        return before
+
+    def wait_for_drag(self, end, releases_before):
+        """Waits until the program has handled a drag sent with send_drag."""
         self._wait_for_pointer(*end)
-        self._wait_for_releases(before + 1, *end, "the drag's release")
+        self._wait_for_releases(releases_before + 1, *end, "the drag's release")
 
     def state(self):
         """The window's ICCCM state as its window manager set it: "Normal", "Iconic",
@@ -521,22 +562,50 @@ class Window:
 
     def screenshot_when(self, name, condition, timeout=10):
         """Screenshots until condition(shot) holds (the program paints a moment after it
-        has handled an event); gives that shot, or the last one when the time is up, for
-        the caller's own check to report."""
-        deadline = time.monotonic() + timeout
+        has handled an event); gives that shot, or the last one when the time is up (it
+        is stretched by time_scale()), for the caller's own check to report."""
+        deadline = time.monotonic() + timeout * time_scale()
         while True:
             shot = self.screenshot(name)
             if condition(shot) or time.monotonic() > deadline:
                 return shot
 
+    def screenshots_in_background(self, name):
+        """Screenshots of the window one after another in the background, from now until
+        the returned function is called, which gives the distinct pictures among them in
+        order (saved as artifacts/NAME-<n>.png). For a sight that lasts a moment, such as
+        a toast: it is among them however late the test sees it come and go."""
+        stop = threading.Event()
+        shots = []
+
+        def take():
+            while not stop.is_set():
+                # The window alone, as quickly as it can be had: no cropping of the screen.
+                path = artifacts_folder() / f"{name}-{len(shots)}.png"
+                self.display.run("import", "-window", self.id, f"png24:{path}")
+                shot = Screenshot(path)
+                if not shots or not shot.same_picture(shots[-1]):
+                    shots.append(shot)
+
+        thread = threading.Thread(target=take, daemon=True)
+        thread.start()
+
+        def result():
+            stop.set()
+            thread.join()
+            return shots
+        return result
+
     def settled_screenshot(self, name, timeout=5):
         """A screenshot once two in a row show the same picture: the program has painted
-        what it handled."""
+        what it handled (or when the time, stretched by time_scale(), is up). Two blank
+        pictures are not that: a new window on a slow machine is blank until its first
+        paint."""
         previous = self.screenshot(name)
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + timeout * time_scale()
         while True:
             shot = self.screenshot(name)
-            if shot.same_picture(previous) or time.monotonic() > deadline:
+            if (shot.same_picture(previous) and not shot.is_blank()) or time.monotonic() > deadline:
                 return shot
             previous = shot
 
@@ -576,6 +645,11 @@ class Screenshot:
     def same_picture(self, other):
         """True when both hold the same pixels (their image data, not their dates)."""
         return _image_data(self.data) == _image_data(other.data)
+
+    def is_blank(self):
+        """True when the picture is one colour all over (nothing painted): its filtered
+        pixel data then holds only a handful of distinct byte values."""
+        return len(set(_image_data(self.data))) < 16
 
     def pixel(self, x, y):
         row = self.rows[y]
