@@ -14,14 +14,19 @@ three over the same seconds, so that whatever else the machine is doing weighs o
 case alike. The ratios to the bare window are what a round gives; the rounds are repeated
 and the median and spread (lowest to highest) of each ratio are shown.
 
-Each figure is CPU milliseconds per minute of the whole process (all its threads), taken
-from the scheduler's nanosecond run times (/proc/<pid>/task/*/schedstat); the clock ticks
-of /proc/<pid>/stat (10 ms each) are shown too, and the CPU time of each case's X server,
-which pays for every request the program sends. Two copies of the program can run at
+Each figure is CPU milliseconds per minute. The ratios use the whole process's time
+(utime + stime of /proc/<pid>/stat, which holds the time of every thread, also of those
+that ended during the window, such as the firmware download's attempts; it comes in clock
+ticks of 10 ms, so the windows should not be too short). Shown beside it: the run time of
+the threads alive at both ends of the window, from the scheduler's nanosecond counts
+(/proc/<pid>/task/*/schedstat), the difference (threads that ended: one per download
+attempt), the download attempts per minute (the program's "downloadtask could not be
+created" lines), and the CPU time of each case's X server, which pays for every request
+the program sends. Two copies of the program can run at
 once only with a /var/tmp of their own each: this needs root (for unshare).
 
     idle_cpu.py --app PROGRAM --bare BARE_WINDOW --sim LIBZRV51SIM.so
-                [--seconds 20] [--settle 5] [--rounds 5]
+                [--seconds 30] [--settle 5] [--rounds 5]
 """
 
 import argparse
@@ -109,19 +114,28 @@ class Case:
         env = {k: v for k, v in os.environ.items() if not k.startswith("ZRV51_") and k != "LD_PRELOAD"}
         env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"), DISPLAY=display)
         env.update(self.env_extra(self.home))
+        self.log = open(os.path.join(self.home, "log.txt"), "wb")
         self.program = subprocess.Popen(private_lock_folder(self.home) + self.command, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=self.log, stderr=subprocess.STDOUT)
 
     def is_ready(self):
         if self.program.poll() is not None:
             raise RuntimeError(f"{self.label}: exited")
         return self.ready is None or self.ready(self.home)
 
+    def attempts(self):
+        try:
+            with open(os.path.join(self.home, "log.txt"), errors="replace") as f:
+                return sum(1 for line in f if "downloadtask could not be created" in line)
+        except FileNotFoundError:
+            return 0
+
     def sample(self):
-        """(run time, ticks, X server run time) so far, in seconds."""
+        """(whole process, threads alive, X server, download attempts) so far, in seconds."""
         if self.program.poll() is not None:
             raise RuntimeError(f"{self.label}: exited during the measurement")
-        return run_seconds(self.program.pid), tick_seconds(self.program.pid), run_seconds(self.xvfb.pid)
+        return (tick_seconds(self.program.pid), run_seconds(self.program.pid), run_seconds(self.xvfb.pid),
+                self.attempts() / 1000.0)   # a count, scaled as the seconds are to a per-minute figure
 
     def stop(self):
         for process in (self.program, self.xvfb):
@@ -133,13 +147,16 @@ class Case:
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+        if getattr(self, "log", None):
+            self.log.close()
+            self.log = None
         if self.home:
             shutil.rmtree(self.home, ignore_errors=True)
         self.home = self.xvfb = self.program = None
 
 
 def measure_round(cases, seconds, settle):
-    """Each case's (run, ticks, X server) in CPU ms per minute over one shared window."""
+    """Each case's (whole, alive threads, X server, attempts) per minute over one shared window."""
     try:
         for case in cases:
             case.start()
@@ -168,7 +185,7 @@ def main():
     parser.add_argument("--app", required=True, help="the shipped program")
     parser.add_argument("--bare", required=True, help="the bare window program")
     parser.add_argument("--sim", required=True, help="the shared simulated ZRV51 (libzrv51sim.so)")
-    parser.add_argument("--seconds", type=float, default=20.0, help="length of each round's measuring window")
+    parser.add_argument("--seconds", type=float, default=30.0, help="length of each round's measuring window")
     parser.add_argument("--settle", type=float, default=5.0, help="quiet time before measuring")
     parser.add_argument("--rounds", type=int, default=5, help="rounds, each with all cases started afresh")
     args = parser.parse_args()
@@ -192,19 +209,20 @@ def main():
         figures = measure_round(cases, args.seconds, args.settle)
         rounds.append(figures)
         bare = figures[1][0]
-        print(f"round {number + 1}: " + ", ".join(f"{case.label} {run:.0f}" for case, (run, _, _) in zip(cases, figures))
+        print(f"round {number + 1}: " + ", ".join(f"{case.label} {f[0]:.0f}" for case, f in zip(cases, figures))
               + f" ms/min; linked/bare {figures[0][0] / bare:.2f}, scanning/bare {figures[2][0] / bare:.2f}",
               flush=True)
 
     print(f"\nidle CPU time per minute, {args.rounds} round(s) of {args.seconds:.0f} s, the cases side by side "
-          f"(median of the rounds):")
-    print(f"  {'':28s} {'run time':>10s} {'ticks':>10s} {'X server':>10s}")
+          f"(medians of the rounds):")
+    print(f"  {'':28s} {'process':>9s} {'alive':>9s} {'ended':>9s} {'attempts':>9s} {'X server':>9s}")
     for index, case in enumerate(cases):
-        medians = [statistics.median(r[index][k] for r in rounds) for k in range(3)]
-        print(f"  {case.label:28s} " + " ".join(f"{m:10.1f}" for m in medians))
+        whole, alive, server, attempts = (statistics.median(r[index][k] for r in rounds) for k in range(4))
+        ended = statistics.median(r[index][0] - r[index][1] for r in rounds)
+        print(f"  {case.label:28s} {whole:9.1f} {alive:9.1f} {ended:9.1f} {attempts:9.1f} {server:9.1f}")
     linked = [r[0][0] / r[1][0] for r in rounds]
     scanning = [r[2][0] / r[1][0] for r in rounds]
-    print(f"ratio to the bare window, median (lowest to highest), by run time:")
+    print("ratio to the bare window (whole process), median (lowest to highest):")
     print(f"  linked / bare      {spread(linked)}")
     print(f"  scanning / bare    {spread(scanning)}")
     return 0
