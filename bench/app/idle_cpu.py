@@ -1,18 +1,32 @@
 #!/usr/bin/env python3
-"""CPU time of the idle program.
+"""CPU time of the idle program, side by side with a bare window.
 
-Starts the shipped program under a virtual display of its own with the simulated ZRV51
-preloaded, waits until the device is linked and the start-up work is over, and measures
-the CPU time the whole process (all its threads) uses over a window of quiet seconds.
-Then it does the same for a bare window of the same size and background with no device
-link behind it, and for the program with no device plugged in (scanning). Each figure is
-CPU milliseconds per minute, taken two ways: utime + stime from /proc/<pid>/stat (clock
-ticks, 10 ms each) and, in brackets, the threads' run time from the scheduler's own
-nanosecond counts (/proc/<pid>/task/*/schedstat). The ratio is linked to bare.
+Three cases run at the same time, each on a virtual display of its own with a home
+folder of its own:
 
-    idle_cpu.py --app PROGRAM --bare BARE_WINDOW --sim LIBZRV51SIM.so [--seconds 20] [--repeat 1]
+  - the shipped program with the simulated ZRV51 preloaded and plugged in (linked),
+  - a bare window of the same size and background with no device link behind it,
+  - the shipped program with the simulated ZRV51 unplugged (scanning).
 
-The figures mean something only on a quiet machine.
+A round starts all three, waits until the linked program has sent its heartbeats (the
+device is linked and its start-up work is over), lets them settle, and then measures all
+three over the same seconds, so that whatever else the machine is doing weighs on every
+case alike. The ratios to the bare window are what a round gives; the rounds are repeated
+and the median and spread (lowest to highest) of each ratio are shown.
+
+Each figure is CPU milliseconds per minute. The ratios use the whole process's time
+(utime + stime of /proc/<pid>/stat, which holds the time of every thread, also of those
+that ended during the window, such as the firmware download's attempts; it comes in clock
+ticks of 10 ms, so the windows should not be too short). Shown beside it: the run time of
+the threads alive at both ends of the window, from the scheduler's nanosecond counts
+(/proc/<pid>/task/*/schedstat), the difference (threads that ended: one per download
+attempt), the download attempts per minute (the program's "downloadtask could not be
+created" lines), and the CPU time of each case's X server, which pays for every request
+the program sends. Two copies of the program can run at
+once only with a /var/tmp of their own each: this needs root (for unshare).
+
+    idle_cpu.py --app PROGRAM --bare BARE_WINDOW --sim LIBZRV51SIM.so
+                [--seconds 30] [--settle 5] [--rounds 5]
 """
 
 import argparse
@@ -72,39 +86,98 @@ def heartbeats(trace):
         return 0
 
 
-def measure(label, command, env_extra, seconds, settle, ready=None):
-    """(ticks, run time) in CPU ms per minute of one quiet window of the program."""
-    home = tempfile.mkdtemp(prefix="zrv51-bench-")
-    xvfb, display = start_display()
-    env = {k: v for k, v in os.environ.items() if not k.startswith("ZRV51_") and k != "LD_PRELOAD"}
-    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), DISPLAY=display)
-    env.update(env_extra(home))
-    program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        if ready is not None:
-            deadline = time.monotonic() + 20
-            while not ready(home):
-                if time.monotonic() > deadline or program.poll() is not None:
-                    raise RuntimeError(f"{label}: did not get ready")
-                time.sleep(0.1)
-        time.sleep(settle)
-        ticks, run, started = tick_seconds(program.pid), run_seconds(program.pid), time.monotonic()
-        time.sleep(seconds)
-        ticks, run = tick_seconds(program.pid) - ticks, run_seconds(program.pid) - run
-        elapsed = time.monotonic() - started
-        if program.poll() is not None:
-            raise RuntimeError(f"{label}: exited during the measurement")
-        per_minute = 60.0 * 1000.0 / elapsed
-        return ticks * per_minute, run * per_minute
-    finally:
-        program.terminate()
+def private_lock_folder(home):
+    """The command prefix that gives a program a /var/tmp of its own.
+
+    The framework's single-instance lock lives in /var/tmp, keyed by the program's name, so
+    two copies of the program would not run side by side. A mount namespace of its own with
+    /var/tmp bound to a folder of the home keeps the lock to that home; the shell execs the
+    program, so the process started is the program itself."""
+    if os.geteuid() != 0 or not shutil.which("unshare"):
+        raise RuntimeError("running two copies of the program side by side needs root and unshare")
+    folder = os.path.join(home, ".var-tmp")
+    os.makedirs(folder, exist_ok=True)
+    return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+            'mount --bind "$0" /var/tmp && exec "$@"', folder]
+
+
+class Case:
+    """One program on a display of its own."""
+
+    def __init__(self, label, command, env_extra, ready=None):
+        self.label, self.command, self.env_extra, self.ready = label, command, env_extra, ready
+        self.home = self.xvfb = self.program = None
+
+    def start(self):
+        self.home = tempfile.mkdtemp(prefix="zrv51-bench-")
+        self.xvfb, display = start_display()
+        env = {k: v for k, v in os.environ.items() if not k.startswith("ZRV51_") and k != "LD_PRELOAD"}
+        env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"), DISPLAY=display)
+        env.update(self.env_extra(self.home))
+        self.log = open(os.path.join(self.home, "log.txt"), "wb")
+        self.program = subprocess.Popen(private_lock_folder(self.home) + self.command, env=env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+
+    def is_ready(self):
+        if self.program.poll() is not None:
+            raise RuntimeError(f"{self.label}: exited")
+        return self.ready is None or self.ready(self.home)
+
+    def attempts(self):
         try:
-            program.wait(5)
-        except subprocess.TimeoutExpired:
-            program.kill()
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(home, ignore_errors=True)
+            with open(os.path.join(self.home, "log.txt"), errors="replace") as f:
+                return sum(1 for line in f if "downloadtask could not be created" in line)
+        except FileNotFoundError:
+            return 0
+
+    def sample(self):
+        """(whole process, threads alive, X server, download attempts) so far, in seconds."""
+        if self.program.poll() is not None:
+            raise RuntimeError(f"{self.label}: exited during the measurement")
+        return (tick_seconds(self.program.pid), run_seconds(self.program.pid), run_seconds(self.xvfb.pid),
+                self.attempts() / 1000.0)   # a count, scaled as the seconds are to a per-minute figure
+
+    def stop(self):
+        for process in (self.program, self.xvfb):
+            if process is None:
+                continue
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        if getattr(self, "log", None):
+            self.log.close()
+            self.log = None
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
+        self.home = self.xvfb = self.program = None
+
+
+def measure_round(cases, seconds, settle):
+    """Each case's (whole, alive threads, X server, attempts) per minute over one shared window."""
+    try:
+        for case in cases:
+            case.start()
+        deadline = time.monotonic() + 30
+        while not all(case.is_ready() for case in cases):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the programs did not get ready")
+            time.sleep(0.1)
+        time.sleep(settle)
+        before, started = [case.sample() for case in cases], time.monotonic()
+        time.sleep(seconds)
+        after, elapsed = [case.sample() for case in cases], time.monotonic() - started
+        per_minute = 60.0 * 1000.0 / elapsed
+        return [tuple((a - b) * per_minute for a, b in zip(end, start)) for start, end in zip(before, after)]
+    finally:
+        for case in cases:
+            case.stop()
+
+
+def spread(values):
+    return f"{statistics.median(values):5.2f} ({min(values):4.2f} to {max(values):4.2f})"
 
 
 def main():
@@ -112,9 +185,9 @@ def main():
     parser.add_argument("--app", required=True, help="the shipped program")
     parser.add_argument("--bare", required=True, help="the bare window program")
     parser.add_argument("--sim", required=True, help="the shared simulated ZRV51 (libzrv51sim.so)")
-    parser.add_argument("--seconds", type=float, default=20.0, help="length of each measuring window")
+    parser.add_argument("--seconds", type=float, default=30.0, help="length of each round's measuring window")
     parser.add_argument("--settle", type=float, default=5.0, help="quiet time before measuring")
-    parser.add_argument("--repeat", type=int, default=1, help="windows per figure (the median is shown)")
+    parser.add_argument("--rounds", type=int, default=5, help="rounds, each with all cases started afresh")
     args = parser.parse_args()
 
     def simulated(plugged):
@@ -127,22 +200,31 @@ def main():
         return heartbeats(os.path.join(home, "trace.txt")) >= 2
 
     cases = [
-        ("linked program (simulated ZRV51)", [args.app], simulated(True), linked_ready),
-        ("bare window, no device link", [args.bare], lambda home: {}, None),
-        ("program with no device (scanning)", [args.app], simulated(False), None),
+        Case("linked (simulated ZRV51)", [args.app], simulated(True), linked_ready),
+        Case("bare window", [args.bare], lambda home: {}),
+        Case("scanning (no device)", [args.app], simulated(False)),
     ]
-    results = {}
-    for label, command, extra, ready in cases:
-        runs = [measure(label, command, extra, args.seconds, args.settle, ready) for _ in range(args.repeat)]
-        results[label] = (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs))
+    rounds = []
+    for number in range(args.rounds):
+        figures = measure_round(cases, args.seconds, args.settle)
+        rounds.append(figures)
+        bare = figures[1][0]
+        print(f"round {number + 1}: " + ", ".join(f"{case.label} {f[0]:.0f}" for case, f in zip(cases, figures))
+              + f" ms/min; linked/bare {figures[0][0] / bare:.2f}, scanning/bare {figures[2][0] / bare:.2f}",
+              flush=True)
 
-    print(f"idle CPU time per minute, {args.repeat} window(s) of {args.seconds:.0f} s each "
-          f"(stat ticks, [schedstat run time]):")
-    for label, (ticks, run) in results.items():
-        print(f"  {label:36s} {ticks:8.1f} ms/min   [{run:8.1f} ms/min]")
-    linked, bare = results[cases[0][0]], results[cases[1][0]]
-    ratio = [a / b if b > 0 else float("inf") for a, b in zip(linked, bare)]
-    print(f"  {'ratio linked / bare':36s} {ratio[0]:8.2f}          [{ratio[1]:8.2f}]")
+    print(f"\nidle CPU time per minute, {args.rounds} round(s) of {args.seconds:.0f} s, the cases side by side "
+          f"(medians of the rounds):")
+    print(f"  {'':28s} {'process':>9s} {'alive':>9s} {'ended':>9s} {'attempts':>9s} {'X server':>9s}")
+    for index, case in enumerate(cases):
+        whole, alive, server, attempts = (statistics.median(r[index][k] for r in rounds) for k in range(4))
+        ended = statistics.median(r[index][0] - r[index][1] for r in rounds)
+        print(f"  {case.label:28s} {whole:9.1f} {alive:9.1f} {ended:9.1f} {attempts:9.1f} {server:9.1f}")
+    linked = [r[0][0] / r[1][0] for r in rounds]
+    scanning = [r[2][0] / r[1][0] for r in rounds]
+    print("ratio to the bare window (whole process), median (lowest to highest):")
+    print(f"  linked / bare      {spread(linked)}")
+    print(f"  scanning / bare    {spread(scanning)}")
     return 0
 
 

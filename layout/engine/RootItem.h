@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/engine/Container.h"
+#include "layout/engine/RestingTooltipWindow.h"
 
 namespace tavrin
 {
@@ -25,7 +26,7 @@ public:
     juce::TooltipWindow& getTooltipWindow() noexcept   { return tooltipWindow; }
 
 private:
-    juce::TooltipWindow tooltipWindow { this };
+    RestingTooltipWindow tooltipWindow { this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RootItem)
 };
