@@ -124,20 +124,35 @@ void GuiBuilder::refreshComponents()
     // Building reads the Style for every item and changes none of it.
     const Stylesheet::ScopedTypeCache typeCache (stylesheet);
 
+    auto builtNow = false;
+
     if (rootItem == nullptr)
     {
+        // A new tree is laid out once, at the parent's size, when it gets its bounds
+        // below: a layout of it while it is made would be at no size and all repeated.
+        const ScopedLayoutDeferral deferral (*this);
+
         auto item = makeItemForNode (getRootViewNode());
         rootItem.reset (dynamic_cast<Container*> (item.get()));
 
         if (rootItem != nullptr)
             item.release();
+
+        builtNow = true;
     }
 
     if (rootItem == nullptr)
         return;
 
     parent->addAndMakeVisible (*rootItem);
-    rootItem->setBounds (parent->getLocalBounds());
+
+    const auto area = parent->getLocalBounds();
+
+    if (builtNow && rootItem->getBounds() == area)
+        rootItem->layoutChildren();
+    else
+        rootItem->setBounds (area);
+
     rootItem->setEditing (editMode);
 }
 

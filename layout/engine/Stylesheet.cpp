@@ -177,17 +177,20 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
         return value;
     };
 
-    auto current = node;
+    // The node is read through a pointer: most lookups end at the node itself, and a
+    // copy of the tree handle for every lookup costs more than the lookup.
+    const juce::ValueTree* current = &node;
+    juce::ValueTree ancestor;
     auto itself = nodeItself;
 
-    while (current.isValid())
+    while (current->isValid())
     {
         if (itself)
         {
-            if (auto* own = current.getPropertyPointer (name))
-                return foundIn (current, *own);
+            if (auto* own = current->getPropertyPointer (name))
+                return foundIn (*current, *own);
 
-            if (auto* idValue = current.getPropertyPointer (IDs::id))
+            if (auto* idValue = current->getPropertyPointer (IDs::id))
             {
                 const auto idText = idValue->toString();
 
@@ -207,7 +210,7 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
             }
         }
 
-        if (auto* classValue = current.getPropertyPointer (IDs::className))
+        if (auto* classValue = current->getPropertyPointer (IDs::className))
         {
             const auto classText = classValue->toString();
             const std::string_view text (classText.toRawUTF8(), classText.getNumBytesAsUTF8());
@@ -239,7 +242,7 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
 
         if (itself)
         {
-            const auto& typeEntry = findTypeEntry (current.getType());
+            const auto& typeEntry = findTypeEntryFor (*current);
 
             if (auto* typed = typeEntry.getPropertyPointer (name))
                 return foundIn (typeEntry, *typed);
@@ -251,12 +254,13 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
         if (! anyRecursiveClass)
             break;
 
-        auto parent = current.getParent();
+        auto parent = current->getParent();
 
         if (! parent.isValid() || parent.hasType (IDs::layout))
             break;
 
-        current = parent;
+        ancestor = std::move (parent);
+        current = &ancestor;
         itself = false;
     }
 
@@ -273,7 +277,25 @@ Stylesheet::ScopedTypeCache::~ScopedTypeCache()
         stylesheet.typesSectionKept = false;
         stylesheet.typesSection = {};
         stylesheet.typeEntries.clear();
+        stylesheet.lastTypedNode = {};
+        stylesheet.lastTypeIndex = 0;
     }
+}
+
+const juce::ValueTree& Stylesheet::findTypeEntryFor (const juce::ValueTree& node) const
+{
+    if (typeCacheScopes == 0)
+        return findTypeEntry (node.getType());
+
+    // An item reads dozens of properties of its own node in a row: the node's entry is
+    // remembered, and finding it again costs one comparison.
+    if (node != lastTypedNode)
+    {
+        lastTypeIndex = keptTypeEntryIndex (node.getType());
+        lastTypedNode = node;
+    }
+
+    return typeEntries[lastTypeIndex].second;
 }
 
 const juce::ValueTree& Stylesheet::findTypeEntry (const juce::Identifier& type) const
@@ -284,18 +306,23 @@ const juce::ValueTree& Stylesheet::findTypeEntry (const juce::Identifier& type) 
         return typeEntryFound;
     }
 
+    return typeEntries[keptTypeEntryIndex (type)].second;
+}
+
+size_t Stylesheet::keptTypeEntryIndex (const juce::Identifier& type) const
+{
     if (! typesSectionKept)
     {
         typesSection = currentStyle.getChildWithName (IDs::types);
         typesSectionKept = true;
     }
 
-    for (const auto& entry : typeEntries)
-        if (entry.first == type)
-            return entry.second;
+    for (size_t i = 0; i < typeEntries.size(); ++i)
+        if (typeEntries[i].first == type)
+            return i;
 
     typeEntries.emplace_back (type, typesSection.getChildWithName (type));
-    return typeEntries.back().second;
+    return typeEntries.size() - 1;
 }
 
 juce::Colour Stylesheet::resolveColour (const juce::String& text) const

@@ -247,6 +247,13 @@ private:
     /** The current Style's "Types" entry for an element type (invalid for none). */
     const juce::ValueTree& findTypeEntry (const juce::Identifier& type) const;
 
+    /** The entry for a node's element type; while a ScopedTypeCache lives, the last
+        node asked about answers without a search. */
+    const juce::ValueTree& findTypeEntryFor (const juce::ValueTree& node) const;
+
+    /** The index in typeEntries of a type's kept entry, added when missing. */
+    size_t keptTypeEntryIndex (const juce::Identifier& type) const;
+
     struct LookAndFeelDeleter
     {
         void operator() (juce::LookAndFeel*) const noexcept;
@@ -271,6 +278,8 @@ private:
     mutable bool typesSectionKept = false;
     mutable juce::ValueTree typesSection, typeEntryFound;
     mutable std::vector<std::pair<juce::Identifier, juce::ValueTree>> typeEntries;
+    mutable juce::ValueTree lastTypedNode;
+    mutable size_t lastTypeIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stylesheet)
 };
