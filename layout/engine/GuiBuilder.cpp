@@ -4,34 +4,88 @@
 #include "layout/engine/RootItem.h"
 #include "layout/engine/StandardLookAndFeels.h"
 
+#include <array>
+#include <vector>
+
 namespace tavrin
 {
 
 namespace
 {
-    const juce::NamedValueSet& builtInDefaults()
+    /** The built-in defaults, found by the address of the name's pooled text (two
+        identifiers are equal exactly when those addresses are): nearly every property
+        lookup of a build ends here, most of them without a default. */
+    class BuiltInDefaults
     {
-        static const juce::NamedValueSet defaults = []
+    public:
+        BuiltInDefaults()
         {
-            juce::NamedValueSet table;
-            table.set (IDs::flexDirection,      Values::row);
-            table.set (IDs::flexWrap,           Values::nowrap);
-            table.set (IDs::flexAlignContent,   Values::stretch);
-            table.set (IDs::flexAlignItems,     Values::stretch);
-            table.set (IDs::flexJustifyContent, Values::start);
-            table.set (IDs::flexAlignSelf,      Values::stretch);
-            table.set (IDs::flexOrder,          0);
-            table.set (IDs::flexGrow,           1.0);
-            table.set (IDs::flexShrink,         1.0);
-            table.set (IDs::minWidth,           0.0);
-            table.set (IDs::minHeight,          0.0);
-            table.set (IDs::display,            Values::flexbox);
-            table.set (IDs::captionPlacement,   "centred-top");
-            table.set (IDs::lookAndFeel,        Values::defaultLookAndFeel);
-            table.set (IDs::fontSize,           12.0);
-            return table;
-        }();
+            set (IDs::flexDirection,      Values::row);
+            set (IDs::flexWrap,           Values::nowrap);
+            set (IDs::flexAlignContent,   Values::stretch);
+            set (IDs::flexAlignItems,     Values::stretch);
+            set (IDs::flexJustifyContent, Values::start);
+            set (IDs::flexAlignSelf,      Values::stretch);
+            set (IDs::flexOrder,          0);
+            set (IDs::flexGrow,           1.0);
+            set (IDs::flexShrink,         1.0);
+            set (IDs::minWidth,           0.0);
+            set (IDs::minHeight,          0.0);
+            set (IDs::display,            Values::flexbox);
+            set (IDs::captionPlacement,   "centred-top");
+            set (IDs::lookAndFeel,        Values::defaultLookAndFeel);
+            set (IDs::fontSize,           12.0);
+        }
 
+        const juce::var* find (const juce::Identifier& name) const noexcept
+        {
+            const auto* key = name.getCharPointer().getAddress();
+
+            for (auto slot = slotFor (key);; slot = (slot + 1) % numSlots)
+            {
+                if (slots[slot].key == key)
+                    return &slots[slot].value;
+
+                if (slots[slot].key == nullptr)
+                    return nullptr;
+            }
+        }
+
+    private:
+        static constexpr size_t numSlots = 64;   // well over the number of defaults: short probes
+
+        static size_t slotFor (const void* key) noexcept
+        {
+            const auto bits = (juce::pointer_sized_uint) key;
+            return (size_t) ((bits >> 3) ^ (bits >> 9)) % numSlots;
+        }
+
+        void set (const juce::Identifier& name, juce::var value)
+        {
+            const auto* key = name.getCharPointer().getAddress();
+            auto slot = slotFor (key);
+
+            while (slots[slot].key != nullptr && slots[slot].key != key)
+                slot = (slot + 1) % numSlots;
+
+            slots[slot].key = key;
+            slots[slot].value = std::move (value);
+            names.push_back (name);   // keeps the pooled text alive
+        }
+
+        struct Slot
+        {
+            const void* key = nullptr;
+            juce::var value;
+        };
+
+        std::array<Slot, numSlots> slots;
+        std::vector<juce::Identifier> names;
+    };
+
+    const BuiltInDefaults& builtInDefaults()
+    {
+        static const BuiltInDefaults defaults;
         return defaults;
     }
 }
@@ -435,7 +489,7 @@ juce::var GuiBuilder::getStyleProperty (const juce::Identifier& name, const juce
 
 juce::var GuiBuilder::builtInDefault (const juce::Identifier& name) const
 {
-    if (auto* value = builtInDefaults().getVarPointer (name))
+    if (auto* value = builtInDefaults().find (name))
         return *value;
 
     return {};
