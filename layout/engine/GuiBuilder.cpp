@@ -1,6 +1,7 @@
 #include "layout/engine/GuiBuilder.h"
 
 #include "layout/engine/Container.h"
+#include "layout/engine/GuiItem.h"
 #include "layout/engine/RootItem.h"
 #include "layout/engine/StandardLookAndFeels.h"
 
@@ -105,6 +106,7 @@ GuiBuilder::~GuiBuilder()
     toolBox.reset();
     releaseItems();
     selectedNode = {};
+    listenedStyle.removeListener (this);
 }
 
 void GuiBuilder::releaseItems()
@@ -478,6 +480,7 @@ void GuiBuilder::refreshStyle()
     }
 
     stylesheet.setStyle (style);
+    listenToStyle (style);
     stylesheet.updateStyleClasses();
     stylesheet.updateValidRanges();
 }
@@ -536,6 +539,63 @@ void GuiBuilder::changeListenerCallback (juce::ChangeBroadcaster*)
 
     if (onStyleStateChanged != nullptr)
         onStyleStateChanged();
+}
+
+void GuiBuilder::addLiveItem (GuiItem& item)
+{
+    item.liveIndex = liveItems.size();
+    liveItems.push_back (&item);
+}
+
+void GuiBuilder::removeLiveItem (GuiItem& item) noexcept
+{
+    // The last entry takes the leaving item's place: constant time, whatever the order
+    // items go in.
+    const auto index = item.liveIndex;
+
+    if (index >= liveItems.size() || liveItems[index] != &item)
+        return;
+
+    liveItems[index] = liveItems.back();
+    liveItems[index]->liveIndex = index;
+    liveItems.pop_back();
+}
+
+void GuiBuilder::listenToStyle (const juce::ValueTree& style)
+{
+    if (style == listenedStyle)
+        return;
+
+    listenedStyle.removeListener (this);
+    listenedStyle = style;
+    listenedStyle.addListener (this);
+}
+
+void GuiBuilder::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+{
+    // A style class changed: every item that names the class follows it.
+    const auto classes = listenedStyle.getChildWithName (IDs::classes);
+
+    if (! classes.isValid() || tree == classes || ! tree.isAChildOf (classes))
+        return;
+
+    auto classNode = tree;
+
+    while (classNode.getParent() != classes)
+        classNode = classNode.getParent();
+
+    const auto className = classNode.getType().toString();
+
+    // Gathered first: configuring an item may make or destroy others.
+    std::vector<juce::Component::SafePointer<GuiItem>> naming;
+
+    for (auto* item : liveItems)
+        if (item->getConfigNode().getProperty (IDs::className).toString().contains (className))
+            naming.emplace_back (item);
+
+    for (auto& item : naming)
+        if (item != nullptr)
+            item->configureItem();
 }
 
 void GuiBuilder::reconfigureTree()

@@ -13,11 +13,6 @@ namespace tavrin
 namespace
 {
     const juce::String dragPositionTransaction ("Drag component position");
-
-    bool isBelow (const juce::ValueTree& node, const juce::ValueTree& ancestor)
-    {
-        return ancestor.isValid() && (node == ancestor || node.isAChildOf (ancestor));
-    }
 }
 
 //==============================================================================
@@ -35,13 +30,12 @@ GuiItem::GuiItem (GuiBuilder& builderToUse, const juce::ValueTree& node)
     visibility.addListener (this);
     configNode.addListener (this);
 
-    styleNode = builder.getStylesheet().getCurrentStyle();
-    styleNode.addListener (this);
+    builder.addLiveItem (*this);
 }
 
 GuiItem::~GuiItem()
 {
-    styleNode.removeListener (this);
+    builder.removeLiveItem (*this);
     configNode.removeListener (this);
     visibility.removeListener (this);
 }
@@ -315,28 +309,13 @@ void GuiItem::valueChanged (juce::Value& value)
 
 void GuiItem::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
 {
-    if (tree == configNode)
-    {
-        if (auto* parent = findParentItem())
-            parent->configureItem();
-        else
-            configureItem();
-
-        return;
-    }
-
-    // A style class changed: every item that names the class follows it.
-    const auto classes = styleNode.getChildWithName (IDs::classes);
-
-    if (! isBelow (tree, classes) || tree == classes)
+    // Edits of a style class reach the item through its builder.
+    if (tree != configNode)
         return;
 
-    auto classNode = tree;
-
-    while (classNode.getParent() != classes)
-        classNode = classNode.getParent();
-
-    if (configNode.getProperty (IDs::className).toString().contains (classNode.getType().toString()))
+    if (auto* parent = findParentItem())
+        parent->configureItem();
+    else
         configureItem();
 }
 

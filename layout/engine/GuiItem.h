@@ -205,9 +205,9 @@ private:
     juce::String highlightText;
     RelativeBox position;
 
-    // The Style node this item listens to; kept so that the item leaves the same node it
-    // joined even when the builder has chosen another Style since.
-    juce::ValueTree styleNode;
+    // Its place in the builder's list of live items (see GuiBuilder::addLiveItem).
+    friend class GuiBuilder;
+    size_t liveIndex = 0;
 
     // Set while the widget is hidden because the item is too small for it. Only then does
     // growing the item show the widget again.
