@@ -190,6 +190,10 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
             if (auto* own = current->getPropertyPointer (name))
                 return foundIn (*current, *own);
 
+            // Ancestors add only what their classes set: the Style holds them all.
+            if (! styleMaySet (name))
+                break;
+
             if (auto* idValue = current->getPropertyPointer (IDs::id))
             {
                 const auto idText = idValue->toString();
@@ -279,7 +283,27 @@ Stylesheet::ScopedTypeCache::~ScopedTypeCache()
         stylesheet.typeEntries.clear();
         stylesheet.lastTypedNode = {};
         stylesheet.lastTypeIndex = 0;
+        stylesheet.styleNamesKept = false;
+        stylesheet.styleNames.clear();
     }
+}
+
+bool Stylesheet::styleMaySet (const juce::Identifier& name) const
+{
+    if (typeCacheScopes == 0)
+        return true;
+
+    if (! styleNamesKept)
+    {
+        for (const auto* section : { &IDs::nodes, &IDs::classes, &IDs::types })
+            for (const auto& entry : currentStyle.getChildWithName (*section))
+                for (int i = 0; i < entry.getNumProperties(); ++i)
+                    styleNames.insert (entry.getPropertyName (i).getCharPointer().getAddress());
+
+        styleNamesKept = true;
+    }
+
+    return styleNames.count (name.getCharPointer().getAddress()) > 0;
 }
 
 const juce::ValueTree& Stylesheet::findTypeEntryFor (const juce::ValueTree& node) const

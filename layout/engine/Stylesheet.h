@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -218,9 +219,12 @@ public:
     //==============================================================================
     /**
         While one lives, the stylesheet keeps the "Types" entries that its lookups find,
-        instead of searching the Style for them at every lookup: for a pass that reads
-        the properties of many nodes and changes no Style (building or reconfiguring the
-        item tree). Scopes may nest; the kept entries go with the outermost one.
+        instead of searching the Style for them at every lookup, and the names of the
+        properties that the Style's "Nodes", "Classes" and "Types" set: a property none
+        of them sets comes from the node's own attribute or the built-in default alone.
+        For a pass that reads the properties of many nodes and changes no Style (building
+        or reconfiguring the item tree). Scopes may nest; what is kept goes with the
+        outermost one.
     */
     class ScopedTypeCache
     {
@@ -280,6 +284,15 @@ private:
     mutable std::vector<std::pair<juce::Identifier, juce::ValueTree>> typeEntries;
     mutable juce::ValueTree lastTypedNode;
     mutable size_t lastTypeIndex = 0;
+
+    // The names (by the address of their pooled text) that the Style sets, while a
+    // ScopedTypeCache lives.
+    mutable bool styleNamesKept = false;
+    mutable std::unordered_set<const void*> styleNames;
+
+    /** False when nothing in the current Style can set the property (only while a
+        ScopedTypeCache lives; true otherwise). */
+    bool styleMaySet (const juce::Identifier& name) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stylesheet)
 };
