@@ -27,7 +27,6 @@ GuiItem::GuiItem (GuiBuilder& builderToUse, const juce::ValueTree& node)
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
 
-    visibility.addListener (this);
     configNode.addListener (this);
 
     builder.addLiveItem (*this);
@@ -67,8 +66,8 @@ void GuiItem::configureComponent()
 
     widget->setComponentID (configNode.getProperty (IDs::id).toString());
 
-    if (auto* tooltipClient = dynamic_cast<juce::SettableTooltipClient*> (widget))
-        if (const auto tip = getProperty (IDs::tooltip).toString(); tip.isNotEmpty())
+    if (const auto tip = getProperty (IDs::tooltip).toString(); tip.isNotEmpty())
+        if (auto* tooltipClient = dynamic_cast<juce::SettableTooltipClient*> (widget))
             tooltipClient->setTooltip (tip);
 
     widget->setAccessible (readBoolean (getProperty (IDs::accessibility)));
@@ -77,15 +76,19 @@ void GuiItem::configureComponent()
     widget->setHelpText (getProperty (IDs::helpText).toString());
     widget->setExplicitFocusOrder ((int) readInteger (getProperty (IDs::focusOrder)));
 
-    bindToPropertyPath (visibility, IDs::visibility);
+    bindToPropertyPath (visibility, IDs::visibility, this);
 }
 
-bool GuiItem::bindToPropertyPath (juce::Value& value, const juce::Identifier& property)
+bool GuiItem::bindToPropertyPath (juce::Value& value, const juce::Identifier& property,
+                                  juce::Value::Listener* listener)
 {
     const auto path = getProperty (property);
 
     if (path.isVoid())
         return false;
+
+    if (listener != nullptr)
+        value.addListener (listener);   // a second add changes nothing
 
     // A fresh source every time: the binding notifies at once and the item follows it.
     value.referTo (getGuiState().valueForPropertyPath (path.toString()));

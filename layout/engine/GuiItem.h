@@ -183,8 +183,11 @@ protected:
     /** Item constructors fill the table of style colour names and widget colour ids. */
     void setColourTranslation (std::vector<ColourNameEntry> entries);
 
-    /** Binds a Value to the property path a property names, when it names one. */
-    bool bindToPropertyPath (juce::Value& value, const juce::Identifier& property);
+    /** Binds a Value to the property path a property names, when it names one. A given
+        listener starts listening to the value just before its first binding (a value
+        that is never bound costs no registration). */
+    bool bindToPropertyPath (juce::Value& value, const juce::Identifier& property,
+                             juce::Value::Listener* listener = nullptr);
 
     GuiBuilder& builder;
     juce::ValueTree configNode;

@@ -288,6 +288,15 @@ Stylesheet::ScopedTypeCache::~ScopedTypeCache()
     }
 }
 
+namespace
+{
+    size_t nameSlot (const void* key, size_t mask) noexcept
+    {
+        const auto bits = (juce::pointer_sized_uint) key;
+        return (size_t) ((bits >> 3) ^ (bits >> 11)) & mask;
+    }
+}
+
 bool Stylesheet::styleMaySet (const juce::Identifier& name) const
 {
     if (typeCacheScopes == 0)
@@ -295,15 +304,44 @@ bool Stylesheet::styleMaySet (const juce::Identifier& name) const
 
     if (! styleNamesKept)
     {
+        std::vector<const void*> names;
+
         for (const auto* section : { &IDs::nodes, &IDs::classes, &IDs::types })
             for (const auto& entry : currentStyle.getChildWithName (*section))
                 for (int i = 0; i < entry.getNumProperties(); ++i)
-                    styleNames.insert (entry.getPropertyName (i).getCharPointer().getAddress());
+                    names.push_back (entry.getPropertyName (i).getCharPointer().getAddress());
+
+        size_t size = 16;
+
+        while (size < names.size() * 4)
+            size *= 2;
+
+        styleNames.assign (size, nullptr);
+
+        for (const auto* key : names)
+        {
+            auto slot = nameSlot (key, size - 1);
+
+            while (styleNames[slot] != nullptr && styleNames[slot] != key)
+                slot = (slot + 1) & (size - 1);
+
+            styleNames[slot] = key;
+        }
 
         styleNamesKept = true;
     }
 
-    return styleNames.count (name.getCharPointer().getAddress()) > 0;
+    const auto* key = name.getCharPointer().getAddress();
+    const auto mask = styleNames.size() - 1;
+
+    for (auto slot = nameSlot (key, mask);; slot = (slot + 1) & mask)
+    {
+        if (styleNames[slot] == key)
+            return true;
+
+        if (styleNames[slot] == nullptr)
+            return false;
+    }
 }
 
 const juce::ValueTree& Stylesheet::findTypeEntryFor (const juce::ValueTree& node) const

@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -287,8 +286,9 @@ private:
 
     // The names (by the address of their pooled text) that the Style sets, while a
     // ScopedTypeCache lives.
+    // An open-addressed table (a power of two long, at most a quarter full).
     mutable bool styleNamesKept = false;
-    mutable std::unordered_set<const void*> styleNames;
+    mutable std::vector<const void*> styleNames;
 
     /** False when nothing in the current Style can set the property (only while a
         ScopedTypeCache lives; true otherwise). */
