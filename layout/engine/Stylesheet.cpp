@@ -3,6 +3,7 @@
 #include "layout/engine/ResourceProvider.h"
 #include "layout/engine/StyleValues.h"
 
+#include <optional>
 #include <string_view>
 
 namespace tavrin
@@ -180,7 +181,7 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
     // The node is read through a pointer: most lookups end at the node itself, and a
     // copy of the tree handle for every lookup costs more than the lookup.
     const juce::ValueTree* current = &node;
-    juce::ValueTree ancestor;
+    std::optional<juce::ValueTree> ancestor;   // made only when the walk goes up
     auto itself = nodeItself;
 
     while (current->isValid())
@@ -264,7 +265,7 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
             break;
 
         ancestor = std::move (parent);
-        current = &ancestor;
+        current = &*ancestor;
         itself = false;
     }
 
