@@ -113,8 +113,12 @@ juce::ValueTree makeDocument (const Shape& shape)
 }
 
 //==============================================================================
-// The hand-built tree: one component per View laying its children out with a FlexBox,
-// one juce::Label per leaf, the same flex settings the layout gives.
+// The hand-built trees. Both lay every View's children out with a juce::FlexBox and give
+// each element the flex settings the layout gives; they differ only in the components
+// made per element, which a structure type chooses:
+//   OnePerElement: one component per View, one juce::Label per leaf;
+//   LikeTheBuilder: per View a container, a viewport and a content component holding
+//                   the children; per leaf an item component around its juce::Label.
 struct HandBox  : public juce::Component
 {
     void resized() override
@@ -122,49 +126,12 @@ struct HandBox  : public juce::Component
         flexBox.performLayout (getLocalBounds());
     }
 
+    juce::Component& childParent()   { return *this; }
+
     juce::FlexBox flexBox;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 
-std::unique_ptr<juce::Component> makeHandBuilt (const Shape& shape, int index, bool parentIsColumn, juce::FlexItem& item)
-{
-    if (! shape.isView (index))
-    {
-        auto label = std::make_unique<juce::Label> (juce::String(), "x");
-        item = juce::FlexItem (*label).withFlex (1.0f, 1.0f, 0.0f);
-
-        if (shape.fixedLeaf[(size_t) index])
-        {
-            item.flexGrow = 0.0f;
-
-            if (parentIsColumn)
-                item.height = 10.0f;
-            else
-                item.width = 10.0f;
-        }
-
-        return label;
-    }
-
-    auto box = std::make_unique<HandBox>();
-    box->flexBox.flexDirection = shape.column[(size_t) index] ? juce::FlexBox::Direction::column
-                                                              : juce::FlexBox::Direction::row;
-
-    for (auto child : shape.children[(size_t) index])
-    {
-        juce::FlexItem childItem;
-        auto component = makeHandBuilt (shape, child, shape.column[(size_t) index], childItem);
-        box->addAndMakeVisible (*component);
-        box->flexBox.items.add (childItem);
-        box->owned.push_back (std::move (component));
-    }
-
-    item = juce::FlexItem (*box).withFlex (1.0f, 1.0f, 0.0f);
-    return box;
-}
-
-//==============================================================================
-// The hand-built tree with the builder's structure.
 struct LikeItem  : public juce::Component
 {
     void resized() override
@@ -192,19 +159,43 @@ struct LikeView  : public juce::Component
         flexBox.performLayout (content.getLocalBounds().toFloat());
     }
 
+    juce::Component& childParent()   { return content; }
+
     juce::Viewport scroller;
     juce::Component content;
     juce::FlexBox flexBox;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 
-std::unique_ptr<juce::Component> makeLikeForLike (const Shape& shape, int index, bool parentIsColumn, juce::FlexItem& item)
+struct OnePerElement
 {
-    if (! shape.isView (index))
+    using View = HandBox;
+
+    static std::unique_ptr<juce::Component> makeLeaf()
+    {
+        return std::make_unique<juce::Label> (juce::String(), "x");
+    }
+};
+
+struct LikeTheBuilder
+{
+    using View = LikeView;
+
+    static std::unique_ptr<juce::Component> makeLeaf()
     {
         auto leaf = std::make_unique<LikeItem>();
         leaf->inner = std::make_unique<juce::Label> (juce::String(), "x");
         leaf->addAndMakeVisible (*leaf->inner);
+        return leaf;
+    }
+};
+
+template <typename Structure>
+std::unique_ptr<juce::Component> makeHandTree (const Shape& shape, int index, bool parentIsColumn, juce::FlexItem& item)
+{
+    if (! shape.isView (index))
+    {
+        auto leaf = Structure::makeLeaf();
         item = juce::FlexItem (*leaf).withFlex (1.0f, 1.0f, 0.0f);
 
         if (shape.fixedLeaf[(size_t) index])
@@ -220,15 +211,15 @@ std::unique_ptr<juce::Component> makeLikeForLike (const Shape& shape, int index,
         return leaf;
     }
 
-    auto view = std::make_unique<LikeView>();
+    auto view = std::make_unique<typename Structure::View>();
     view->flexBox.flexDirection = shape.column[(size_t) index] ? juce::FlexBox::Direction::column
                                                                : juce::FlexBox::Direction::row;
 
     for (auto child : shape.children[(size_t) index])
     {
         juce::FlexItem childItem;
-        auto component = makeLikeForLike (shape, child, shape.column[(size_t) index], childItem);
-        view->content.addAndMakeVisible (*component);
+        auto component = makeHandTree<Structure> (shape, child, shape.column[(size_t) index], childItem);
+        view->childParent().addAndMakeVisible (*component);
         view->flexBox.items.add (childItem);
         view->owned.push_back (std::move (component));
     }
@@ -236,6 +227,9 @@ std::unique_ptr<juce::Component> makeLikeForLike (const Shape& shape, int index,
     item = juce::FlexItem (*view).withFlex (1.0f, 1.0f, 0.0f);
     return view;
 }
+
+constexpr auto makeHandBuilt = makeHandTree<OnePerElement>;
+constexpr auto makeLikeForLike = makeHandTree<LikeTheBuilder>;
 
 using HandMaker = std::unique_ptr<juce::Component> (*) (const Shape&, int, bool, juce::FlexItem&);
 

@@ -32,7 +32,6 @@ Container::Container (GuiBuilder& builderToUse, const juce::ValueTree& node)
       scroller (*this)
 {
     childrenVisibility = true;
-    childrenVisibility.addListener (this);
 
     scroller.setViewedComponent (&content, false);
     addAndMakeVisible (scroller);
@@ -177,7 +176,7 @@ void Container::applyProperties()
         updatePlotRefresh();
     }
 
-    bindToPropertyPath (childrenVisibility, IDs::visibility);
+    bindToPropertyPath (childrenVisibility, IDs::visibility, this);
 
     if (const auto trigger = getProperty (IDs::selectChange).toString(); trigger.isNotEmpty())
         tabChangeAction = getGuiState().findTriggerAction (juce::Identifier (trigger));

@@ -1,37 +1,92 @@
 #include "layout/engine/GuiBuilder.h"
 
 #include "layout/engine/Container.h"
+#include "layout/engine/GuiItem.h"
 #include "layout/engine/RootItem.h"
 #include "layout/engine/StandardLookAndFeels.h"
+
+#include <array>
+#include <vector>
 
 namespace tavrin
 {
 
 namespace
 {
-    const juce::NamedValueSet& builtInDefaults()
+    /** The built-in defaults, found by the address of the name's pooled text (two
+        identifiers are equal exactly when those addresses are): nearly every property
+        lookup of a build ends here, most of them without a default. */
+    class BuiltInDefaults
     {
-        static const juce::NamedValueSet defaults = []
+    public:
+        BuiltInDefaults()
         {
-            juce::NamedValueSet table;
-            table.set (IDs::flexDirection,      Values::row);
-            table.set (IDs::flexWrap,           Values::nowrap);
-            table.set (IDs::flexAlignContent,   Values::stretch);
-            table.set (IDs::flexAlignItems,     Values::stretch);
-            table.set (IDs::flexJustifyContent, Values::start);
-            table.set (IDs::flexAlignSelf,      Values::stretch);
-            table.set (IDs::flexOrder,          0);
-            table.set (IDs::flexGrow,           1.0);
-            table.set (IDs::flexShrink,         1.0);
-            table.set (IDs::minWidth,           0.0);
-            table.set (IDs::minHeight,          0.0);
-            table.set (IDs::display,            Values::flexbox);
-            table.set (IDs::captionPlacement,   "centred-top");
-            table.set (IDs::lookAndFeel,        Values::defaultLookAndFeel);
-            table.set (IDs::fontSize,           12.0);
-            return table;
-        }();
+            set (IDs::flexDirection,      Values::row);
+            set (IDs::flexWrap,           Values::nowrap);
+            set (IDs::flexAlignContent,   Values::stretch);
+            set (IDs::flexAlignItems,     Values::stretch);
+            set (IDs::flexJustifyContent, Values::start);
+            set (IDs::flexAlignSelf,      Values::stretch);
+            set (IDs::flexOrder,          0);
+            set (IDs::flexGrow,           1.0);
+            set (IDs::flexShrink,         1.0);
+            set (IDs::minWidth,           0.0);
+            set (IDs::minHeight,          0.0);
+            set (IDs::display,            Values::flexbox);
+            set (IDs::captionPlacement,   "centred-top");
+            set (IDs::lookAndFeel,        Values::defaultLookAndFeel);
+            set (IDs::fontSize,           12.0);
+        }
 
+        const juce::var* find (const juce::Identifier& name) const noexcept
+        {
+            const auto* key = name.getCharPointer().getAddress();
+
+            for (auto slot = slotFor (key);; slot = (slot + 1) % numSlots)
+            {
+                if (slots[slot].key == key)
+                    return &slots[slot].value;
+
+                if (slots[slot].key == nullptr)
+                    return nullptr;
+            }
+        }
+
+    private:
+        static constexpr size_t numSlots = 64;   // well over the number of defaults: short probes
+
+        static size_t slotFor (const void* key) noexcept
+        {
+            const auto bits = (juce::pointer_sized_uint) key;
+            return (size_t) ((bits >> 3) ^ (bits >> 9)) % numSlots;
+        }
+
+        void set (const juce::Identifier& name, juce::var value)
+        {
+            const auto* key = name.getCharPointer().getAddress();
+            auto slot = slotFor (key);
+
+            while (slots[slot].key != nullptr && slots[slot].key != key)
+                slot = (slot + 1) % numSlots;
+
+            slots[slot].key = key;
+            slots[slot].value = std::move (value);
+            names.push_back (name);   // keeps the pooled text alive
+        }
+
+        struct Slot
+        {
+            const void* key = nullptr;
+            juce::var value;
+        };
+
+        std::array<Slot, numSlots> slots;
+        std::vector<juce::Identifier> names;
+    };
+
+    const BuiltInDefaults& builtInDefaults()
+    {
+        static const BuiltInDefaults defaults;
         return defaults;
     }
 }
@@ -51,6 +106,7 @@ GuiBuilder::~GuiBuilder()
     toolBox.reset();
     releaseItems();
     selectedNode = {};
+    listenedStyle.removeListener (this);
 }
 
 void GuiBuilder::releaseItems()
@@ -124,20 +180,35 @@ void GuiBuilder::refreshComponents()
     // Building reads the Style for every item and changes none of it.
     const Stylesheet::ScopedTypeCache typeCache (stylesheet);
 
+    auto builtNow = false;
+
     if (rootItem == nullptr)
     {
+        // A new tree is laid out once, at the parent's size, when it gets its bounds
+        // below: a layout of it while it is made would be at no size and all repeated.
+        const ScopedLayoutDeferral deferral (*this);
+
         auto item = makeItemForNode (getRootViewNode());
         rootItem.reset (dynamic_cast<Container*> (item.get()));
 
         if (rootItem != nullptr)
             item.release();
+
+        builtNow = true;
     }
 
     if (rootItem == nullptr)
         return;
 
     parent->addAndMakeVisible (*rootItem);
-    rootItem->setBounds (parent->getLocalBounds());
+
+    const auto area = parent->getLocalBounds();
+
+    if (builtNow && rootItem->getBounds() == area)
+        rootItem->layoutChildren();
+    else
+        rootItem->setBounds (area);
+
     rootItem->setEditing (editMode);
 }
 
@@ -409,6 +480,7 @@ void GuiBuilder::refreshStyle()
     }
 
     stylesheet.setStyle (style);
+    listenToStyle (style);
     stylesheet.updateStyleClasses();
     stylesheet.updateValidRanges();
 }
@@ -420,7 +492,7 @@ juce::var GuiBuilder::getStyleProperty (const juce::Identifier& name, const juce
 
 juce::var GuiBuilder::builtInDefault (const juce::Identifier& name) const
 {
-    if (auto* value = builtInDefaults().getVarPointer (name))
+    if (auto* value = builtInDefaults().find (name))
         return *value;
 
     return {};
@@ -467,6 +539,63 @@ void GuiBuilder::changeListenerCallback (juce::ChangeBroadcaster*)
 
     if (onStyleStateChanged != nullptr)
         onStyleStateChanged();
+}
+
+void GuiBuilder::addLiveItem (GuiItem& item)
+{
+    item.liveIndex = liveItems.size();
+    liveItems.push_back (&item);
+}
+
+void GuiBuilder::removeLiveItem (GuiItem& item) noexcept
+{
+    // The last entry takes the leaving item's place: constant time, whatever the order
+    // items go in.
+    const auto index = item.liveIndex;
+
+    if (index >= liveItems.size() || liveItems[index] != &item)
+        return;
+
+    liveItems[index] = liveItems.back();
+    liveItems[index]->liveIndex = index;
+    liveItems.pop_back();
+}
+
+void GuiBuilder::listenToStyle (const juce::ValueTree& style)
+{
+    if (style == listenedStyle)
+        return;
+
+    listenedStyle.removeListener (this);
+    listenedStyle = style;
+    listenedStyle.addListener (this);
+}
+
+void GuiBuilder::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+{
+    // A style class changed: every item that names the class follows it.
+    const auto classes = listenedStyle.getChildWithName (IDs::classes);
+
+    if (! classes.isValid() || tree == classes || ! tree.isAChildOf (classes))
+        return;
+
+    auto classNode = tree;
+
+    while (classNode.getParent() != classes)
+        classNode = classNode.getParent();
+
+    const auto className = classNode.getType().toString();
+
+    // Gathered first: configuring an item may make or destroy others.
+    std::vector<juce::Component::SafePointer<GuiItem>> naming;
+
+    for (auto* item : liveItems)
+        if (item->getConfigNode().getProperty (IDs::className).toString().contains (className))
+            naming.emplace_back (item);
+
+    for (auto& item : naming)
+        if (item != nullptr)
+            item->configureItem();
 }
 
 void GuiBuilder::reconfigureTree()

@@ -60,7 +60,8 @@ using ItemFactoryMap = std::map<juce::Identifier, ItemFactory, IdentifierTextOrd
     @see GuiState, Stylesheet
 */
 class GuiBuilder : public juce::ChangeListener,
-                   public StylesheetOwner
+                   public StylesheetOwner,
+                   private juce::ValueTree::Listener
 {
 public:
     /** Makes the stylesheet and chooses the Style once, which adds a "Styles" child with
@@ -269,6 +270,14 @@ private:
 
     void releaseItems();
 
+    // The builder listens to the current Style once for all its items: an edit of a
+    // style class reconfigures every live item whose node names the class.
+    friend class GuiItem;
+    void addLiveItem (GuiItem& item);
+    void removeLiveItem (GuiItem& item) noexcept;
+    void listenToStyle (const juce::ValueTree& style);
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
     juce::UndoManager undoManager;
     Stylesheet stylesheet { *this };
     juce::Component::SafePointer<juce::Component> parentComponent;
@@ -277,6 +286,11 @@ private:
     // Declared before the items, so it outlives them whatever order they go in: every
     // radio handler takes its button out of it when it is destroyed.
     std::vector<juce::Button*> radioButtons;
+
+    // Every item made with this builder, in or out of the tree; declared before the items
+    // so that it outlives them. Each item keeps its own index here.
+    std::vector<GuiItem*> liveItems;
+    juce::ValueTree listenedStyle;
 
     std::unique_ptr<Container> rootItem;
     std::unique_ptr<juce::Component> overlay;

@@ -13,11 +13,6 @@ namespace tavrin
 namespace
 {
     const juce::String dragPositionTransaction ("Drag component position");
-
-    bool isBelow (const juce::ValueTree& node, const juce::ValueTree& ancestor)
-    {
-        return ancestor.isValid() && (node == ancestor || node.isAChildOf (ancestor));
-    }
 }
 
 //==============================================================================
@@ -32,16 +27,14 @@ GuiItem::GuiItem (GuiBuilder& builderToUse, const juce::ValueTree& node)
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
 
-    visibility.addListener (this);
     configNode.addListener (this);
 
-    styleNode = builder.getStylesheet().getCurrentStyle();
-    styleNode.addListener (this);
+    builder.addLiveItem (*this);
 }
 
 GuiItem::~GuiItem()
 {
-    styleNode.removeListener (this);
+    builder.removeLiveItem (*this);
     configNode.removeListener (this);
     visibility.removeListener (this);
 }
@@ -73,8 +66,8 @@ void GuiItem::configureComponent()
 
     widget->setComponentID (configNode.getProperty (IDs::id).toString());
 
-    if (auto* tooltipClient = dynamic_cast<juce::SettableTooltipClient*> (widget))
-        if (const auto tip = getProperty (IDs::tooltip).toString(); tip.isNotEmpty())
+    if (const auto tip = getProperty (IDs::tooltip).toString(); tip.isNotEmpty())
+        if (auto* tooltipClient = dynamic_cast<juce::SettableTooltipClient*> (widget))
             tooltipClient->setTooltip (tip);
 
     widget->setAccessible (readBoolean (getProperty (IDs::accessibility)));
@@ -83,15 +76,19 @@ void GuiItem::configureComponent()
     widget->setHelpText (getProperty (IDs::helpText).toString());
     widget->setExplicitFocusOrder ((int) readInteger (getProperty (IDs::focusOrder)));
 
-    bindToPropertyPath (visibility, IDs::visibility);
+    bindToPropertyPath (visibility, IDs::visibility, this);
 }
 
-bool GuiItem::bindToPropertyPath (juce::Value& value, const juce::Identifier& property)
+bool GuiItem::bindToPropertyPath (juce::Value& value, const juce::Identifier& property,
+                                  juce::Value::Listener* listener)
 {
     const auto path = getProperty (property);
 
     if (path.isVoid())
         return false;
+
+    if (listener != nullptr)
+        value.addListener (listener);   // a second add changes nothing
 
     // A fresh source every time: the binding notifies at once and the item follows it.
     value.referTo (getGuiState().valueForPropertyPath (path.toString()));
@@ -315,28 +312,13 @@ void GuiItem::valueChanged (juce::Value& value)
 
 void GuiItem::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
 {
-    if (tree == configNode)
-    {
-        if (auto* parent = findParentItem())
-            parent->configureItem();
-        else
-            configureItem();
-
-        return;
-    }
-
-    // A style class changed: every item that names the class follows it.
-    const auto classes = styleNode.getChildWithName (IDs::classes);
-
-    if (! isBelow (tree, classes) || tree == classes)
+    // Edits of a style class reach the item through its builder.
+    if (tree != configNode)
         return;
 
-    auto classNode = tree;
-
-    while (classNode.getParent() != classes)
-        classNode = classNode.getParent();
-
-    if (configNode.getProperty (IDs::className).toString().contains (classNode.getType().toString()))
+    if (auto* parent = findParentItem())
+        parent->configureItem();
+    else
         configureItem();
 }
 

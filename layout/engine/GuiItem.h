@@ -183,8 +183,11 @@ protected:
     /** Item constructors fill the table of style colour names and widget colour ids. */
     void setColourTranslation (std::vector<ColourNameEntry> entries);
 
-    /** Binds a Value to the property path a property names, when it names one. */
-    bool bindToPropertyPath (juce::Value& value, const juce::Identifier& property);
+    /** Binds a Value to the property path a property names, when it names one. A given
+        listener starts listening to the value just before its first binding (a value
+        that is never bound costs no registration). */
+    bool bindToPropertyPath (juce::Value& value, const juce::Identifier& property,
+                             juce::Value::Listener* listener = nullptr);
 
     GuiBuilder& builder;
     juce::ValueTree configNode;
@@ -205,9 +208,9 @@ private:
     juce::String highlightText;
     RelativeBox position;
 
-    // The Style node this item listens to; kept so that the item leaves the same node it
-    // joined even when the builder has chosen another Style since.
-    juce::ValueTree styleNode;
+    // Its place in the builder's list of live items (see GuiBuilder::addLiveItem).
+    friend class GuiBuilder;
+    size_t liveIndex = 0;
 
     // Set while the widget is hidden because the item is too small for it. Only then does
     // growing the item show the widget again.

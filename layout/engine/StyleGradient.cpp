@@ -51,6 +51,18 @@ void StyleGradient::clear()
     cacheValid = false;
 }
 
+bool StyleGradient::isDefault() const
+{
+    const auto stopIs = [this] (float position, juce::Colour colour)
+    {
+        const auto found = stops.find (position);
+        return found != stops.end() && found->second == colour;
+    };
+
+    return type == none && stops.size() == 2
+        && stopIs (0.0f, juce::Colour (0xff000000)) && stopIs (1.0f, juce::Colour (0xffffffff));
+}
+
 bool StyleGradient::isEmpty() const noexcept
 {
     return type == none || stops.size() < 2;
@@ -71,6 +83,13 @@ void StyleGradient::removeStop (float position)
 
 void StyleGradient::parse (const juce::String& text, const Stylesheet& stylesheet)
 {
+    if (text.isEmpty() && isDefault())
+    {
+        // Nearly every item has no gradient: the default stays without being rebuilt.
+        cacheValid = false;
+        return;
+    }
+
     clear();
 
     if (text.isEmpty())

@@ -58,6 +58,9 @@ public:
     /** Type none, no stops; the angle is kept. */
     void clear();
 
+    /** True when the gradient is as an empty text leaves it: type none, the two default stops. */
+    bool isDefault() const;
+
     /** True for type none or fewer than two stops. */
     bool isEmpty() const noexcept;
 

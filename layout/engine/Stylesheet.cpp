@@ -3,6 +3,7 @@
 #include "layout/engine/ResourceProvider.h"
 #include "layout/engine/StyleValues.h"
 
+#include <optional>
 #include <string_view>
 
 namespace tavrin
@@ -177,17 +178,24 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
         return value;
     };
 
-    auto current = node;
+    // The node is read through a pointer: most lookups end at the node itself, and a
+    // copy of the tree handle for every lookup costs more than the lookup.
+    const juce::ValueTree* current = &node;
+    std::optional<juce::ValueTree> ancestor;   // made only when the walk goes up
     auto itself = nodeItself;
 
-    while (current.isValid())
+    while (current->isValid())
     {
         if (itself)
         {
-            if (auto* own = current.getPropertyPointer (name))
-                return foundIn (current, *own);
+            if (auto* own = current->getPropertyPointer (name))
+                return foundIn (*current, *own);
 
-            if (auto* idValue = current.getPropertyPointer (IDs::id))
+            // Ancestors add only what their classes set: the Style holds them all.
+            if (! styleMaySet (name))
+                break;
+
+            if (auto* idValue = current->getPropertyPointer (IDs::id))
             {
                 const auto idText = idValue->toString();
 
@@ -207,7 +215,7 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
             }
         }
 
-        if (auto* classValue = current.getPropertyPointer (IDs::className))
+        if (auto* classValue = current->getPropertyPointer (IDs::className))
         {
             const auto classText = classValue->toString();
             const std::string_view text (classText.toRawUTF8(), classText.getNumBytesAsUTF8());
@@ -239,7 +247,7 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
 
         if (itself)
         {
-            const auto& typeEntry = findTypeEntry (current.getType());
+            const auto& typeEntry = findTypeEntryFor (*current);
 
             if (auto* typed = typeEntry.getPropertyPointer (name))
                 return foundIn (typeEntry, *typed);
@@ -251,12 +259,13 @@ juce::var Stylesheet::resolveProperty (const juce::Identifier& name, const juce:
         if (! anyRecursiveClass)
             break;
 
-        auto parent = current.getParent();
+        auto parent = current->getParent();
 
         if (! parent.isValid() || parent.hasType (IDs::layout))
             break;
 
-        current = parent;
+        ancestor = std::move (parent);
+        current = &*ancestor;
         itself = false;
     }
 
@@ -273,7 +282,83 @@ Stylesheet::ScopedTypeCache::~ScopedTypeCache()
         stylesheet.typesSectionKept = false;
         stylesheet.typesSection = {};
         stylesheet.typeEntries.clear();
+        stylesheet.lastTypedNode = {};
+        stylesheet.lastTypeIndex = 0;
+        stylesheet.styleNamesKept = false;
+        stylesheet.styleNames.clear();
     }
+}
+
+namespace
+{
+    size_t nameSlot (const void* key, size_t mask) noexcept
+    {
+        const auto bits = (juce::pointer_sized_uint) key;
+        return (size_t) ((bits >> 3) ^ (bits >> 11)) & mask;
+    }
+}
+
+bool Stylesheet::styleMaySet (const juce::Identifier& name) const
+{
+    if (typeCacheScopes == 0)
+        return true;
+
+    if (! styleNamesKept)
+    {
+        std::vector<const void*> names;
+
+        for (const auto* section : { &IDs::nodes, &IDs::classes, &IDs::types })
+            for (const auto& entry : currentStyle.getChildWithName (*section))
+                for (int i = 0; i < entry.getNumProperties(); ++i)
+                    names.push_back (entry.getPropertyName (i).getCharPointer().getAddress());
+
+        size_t size = 16;
+
+        while (size < names.size() * 4)
+            size *= 2;
+
+        styleNames.assign (size, nullptr);
+
+        for (const auto* key : names)
+        {
+            auto slot = nameSlot (key, size - 1);
+
+            while (styleNames[slot] != nullptr && styleNames[slot] != key)
+                slot = (slot + 1) & (size - 1);
+
+            styleNames[slot] = key;
+        }
+
+        styleNamesKept = true;
+    }
+
+    const auto* key = name.getCharPointer().getAddress();
+    const auto mask = styleNames.size() - 1;
+
+    for (auto slot = nameSlot (key, mask);; slot = (slot + 1) & mask)
+    {
+        if (styleNames[slot] == key)
+            return true;
+
+        if (styleNames[slot] == nullptr)
+            return false;
+    }
+}
+
+const juce::ValueTree& Stylesheet::findTypeEntryFor (const juce::ValueTree& node) const
+{
+    if (typeCacheScopes == 0)
+        return findTypeEntry (node.getType());
+
+    // An item reads dozens of properties of its own node in a row: the node's entry is
+    // remembered, and finding it again costs one comparison.
+    if (node != lastTypedNode)
+    {
+        lastTypeIndex = keptTypeEntryIndex (node.getType());
+        lastTypedNode = node;
+    }
+
+    return typeEntries[lastTypeIndex].second;
 }
 
 const juce::ValueTree& Stylesheet::findTypeEntry (const juce::Identifier& type) const
@@ -284,18 +369,23 @@ const juce::ValueTree& Stylesheet::findTypeEntry (const juce::Identifier& type) 
         return typeEntryFound;
     }
 
+    return typeEntries[keptTypeEntryIndex (type)].second;
+}
+
+size_t Stylesheet::keptTypeEntryIndex (const juce::Identifier& type) const
+{
     if (! typesSectionKept)
     {
         typesSection = currentStyle.getChildWithName (IDs::types);
         typesSectionKept = true;
     }
 
-    for (const auto& entry : typeEntries)
-        if (entry.first == type)
-            return entry.second;
+    for (size_t i = 0; i < typeEntries.size(); ++i)
+        if (typeEntries[i].first == type)
+            return i;
 
     typeEntries.emplace_back (type, typesSection.getChildWithName (type));
-    return typeEntries.back().second;
+    return typeEntries.size() - 1;
 }
 
 juce::Colour Stylesheet::resolveColour (const juce::String& text) const

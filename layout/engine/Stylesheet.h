@@ -218,9 +218,12 @@ public:
     //==============================================================================
     /**
         While one lives, the stylesheet keeps the "Types" entries that its lookups find,
-        instead of searching the Style for them at every lookup: for a pass that reads
-        the properties of many nodes and changes no Style (building or reconfiguring the
-        item tree). Scopes may nest; the kept entries go with the outermost one.
+        instead of searching the Style for them at every lookup, and the names of the
+        properties that the Style's "Nodes", "Classes" and "Types" set: a property none
+        of them sets comes from the node's own attribute or the built-in default alone.
+        For a pass that reads the properties of many nodes and changes no Style (building
+        or reconfiguring the item tree). Scopes may nest; what is kept goes with the
+        outermost one.
     */
     class ScopedTypeCache
     {
@@ -247,6 +250,13 @@ private:
     /** The current Style's "Types" entry for an element type (invalid for none). */
     const juce::ValueTree& findTypeEntry (const juce::Identifier& type) const;
 
+    /** The entry for a node's element type; while a ScopedTypeCache lives, the last
+        node asked about answers without a search. */
+    const juce::ValueTree& findTypeEntryFor (const juce::ValueTree& node) const;
+
+    /** The index in typeEntries of a type's kept entry, added when missing. */
+    size_t keptTypeEntryIndex (const juce::Identifier& type) const;
+
     struct LookAndFeelDeleter
     {
         void operator() (juce::LookAndFeel*) const noexcept;
@@ -271,6 +281,18 @@ private:
     mutable bool typesSectionKept = false;
     mutable juce::ValueTree typesSection, typeEntryFound;
     mutable std::vector<std::pair<juce::Identifier, juce::ValueTree>> typeEntries;
+    mutable juce::ValueTree lastTypedNode;
+    mutable size_t lastTypeIndex = 0;
+
+    // The names (by the address of their pooled text) that the Style sets, while a
+    // ScopedTypeCache lives.
+    // An open-addressed table (a power of two long, at most a quarter full).
+    mutable bool styleNamesKept = false;
+    mutable std::vector<const void*> styleNames;
+
+    /** False when nothing in the current Style can set the property (only while a
+        ScopedTypeCache lives; true otherwise). */
+    bool styleMaySet (const juce::Identifier& name) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stylesheet)
 };

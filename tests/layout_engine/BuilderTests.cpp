@@ -272,6 +272,40 @@ TEST (Builder, EditsOfAStyleClassReachTheItemsThatNameIt)
     EXPECT_EQ (b->getDecoration().getBackgroundColour(), juce::Colours::transparentBlack);
 }
 
+TEST (Builder, ClassEditsReachEveryLiveItemAfterOthersWent)
+{
+    // Items leave the builder in any order (here one from the middle, then the first):
+    // the ones left, and an item made outside the tree, still follow the class.
+    BuiltPanel panel ("<layout><Styles><Style><Classes><warn background-color=\"ffff0000\"/></Classes></Style></Styles>"
+                      "<View><Label id=\"a\" class=\"warn\"/><Label id=\"b\" class=\"warn\"/>"
+                      "<Label id=\"c\" class=\"warn\"/><Label id=\"d\" class=\"warn\"/></View></layout>", 200, 50);
+
+    juce::ValueTree looseNode (IDs::label);
+    looseNode.setProperty (IDs::className, "warn", nullptr);
+    auto loose = panel.builder.makeItemForNode (looseNode);
+    ASSERT_NE (loose, nullptr);
+
+    auto root = panel.builder.getRootViewNode();
+    root.removeChild (1, nullptr);   // "b"; the root rebuilds its children
+    root.removeChild (0, nullptr);   // "a"
+
+    auto warn = panel.builder.getStylesheet().getCurrentStyle().getChildWithName (IDs::classes).getChildWithName ("warn");
+    warn.setProperty (IDs::backgroundColor, "ff0000ff", nullptr);
+
+    for (const auto* id : { "c", "d" })
+    {
+        auto* item = panel.builder.findItemById (id);
+        ASSERT_NE (item, nullptr) << id;
+        EXPECT_EQ (item->getDecoration().getBackgroundColour(), juce::Colour (0xff0000ff)) << id;
+    }
+
+    EXPECT_EQ (loose->getDecoration().getBackgroundColour(), juce::Colour (0xff0000ff));
+
+    loose.reset();
+    warn.setProperty (IDs::backgroundColor, "ff00ff00", nullptr);
+    EXPECT_EQ (panel.builder.findItemById ("d")->getDecoration().getBackgroundColour(), juce::Colour (0xff00ff00));
+}
+
 //==============================================================================
 // Teardown: the builder goes first, the state after it, the panel last; each order a
 // program might meet leaves nothing behind that a later message or paint could reach.

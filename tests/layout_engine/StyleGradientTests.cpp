@@ -75,6 +75,11 @@ TEST (GradientText, ReadsTypeAngleAndStops)
         EXPECT_NEAR (gradient.getAngle(), c.angle, 1.0e-6f) << c.text;
         EXPECT_EQ (stopsOf (gradient), c.stops) << c.text;
         EXPECT_EQ (gradient.isEmpty(), c.empty) << c.text;
+
+        // An empty text after it gives the default again, whatever it replaces.
+        gradient.parse ("", engine.stylesheet());
+        EXPECT_EQ (gradient.getType(), StyleGradient::none) << c.text;
+        EXPECT_EQ (stopsOf (gradient), (Stops { { 0.0f, 0xff000000 }, { 1.0f, 0xffffffff } })) << c.text;
     }
 }
 

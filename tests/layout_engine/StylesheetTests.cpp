@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tavrin;
 
 namespace
@@ -78,7 +80,11 @@ namespace
 }
 
 //==============================================================================
-TEST (StyleLookup, EachLevelWinsOverTheNext)
+// The same answers with and without what a build keeps (the type entries, the names the
+// Style sets).
+class StyleLookupOrder  : public ::testing::TestWithParam<bool> {};
+
+TEST_P (StyleLookupOrder, EachLevelWinsOverTheNext)
 {
     test::Engine engine (lookupOrderText);
     auto& stylesheet = engine.stylesheet();
@@ -88,6 +94,11 @@ TEST (StyleLookup, EachLevelWinsOverTheNext)
     const auto style = stylesheet.getCurrentStyle();
     ASSERT_EQ (style[IDs::name].toString(), "fixture");
     const auto classes = style.getChildWithName (IDs::classes);
+
+    std::optional<Stylesheet::ScopedTypeCache> keep;
+
+    if (GetParam())
+        keep.emplace (stylesheet);
 
     const struct { const juce::Identifier& name; juce::var value; juce::ValueTree holder; } cases[] =
     {
@@ -118,6 +129,9 @@ TEST (StyleLookup, EachLevelWinsOverTheNext)
     // A node without "class" still gets its type's entry.
     EXPECT_EQ (stylesheet.resolveProperty (IDs::padding, engine.find (IDs::label, "plain")), "5");
 }
+
+INSTANTIATE_TEST_SUITE_P (StyleLookup, StyleLookupOrder, ::testing::Values (false, true),
+                          [] (const auto& info) { return info.param ? "Kept" : "Plain"; });
 
 TEST (StyleLookup, KeptTypeEntriesGiveTheSameAnswersAndGoWithTheirScope)
 {
