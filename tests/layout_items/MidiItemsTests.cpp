@@ -171,7 +171,7 @@ TEST (MidiItemsPointer, APadPressPlaysItsNoteAndTheKeyboardLightsThePad)
 
     // A key of the keyboard plays into the same state, and the pad of that note lights up.
     const auto keyArea = keys.getRectangleForKey (64);
-    ASSERT_TRUE (movePointerTo (keys, { keyArea.getCentreX(), (int) (keyArea.getBottom() - 8) }));
+    ASSERT_TRUE (movePointerTo (keys, { juce::roundToInt (keyArea.getCentreX()), (int) (keyArea.getBottom() - 8) }));
     ASSERT_TRUE (pressButton());
     ASSERT_TRUE (deliverMessagesUntil ([&] { return state.isNoteOn (1, 64); }, 10000));
     EXPECT_TRUE (pads.getPad (4)->isPadDown());
