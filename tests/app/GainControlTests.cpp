@@ -56,20 +56,6 @@ protected:
         return gains;
     }
 
-    /** Handles the messages already queued, and those that handling them queues, a few
-        rounds deep: a click's or a keystroke's chain of changes (the text editor's
-        change message, then the slider's change notification), however slow the
-        machine, and without waiting for any timer. */
-    static void handleQueuedMessages (int rounds = 4)
-    {
-        for (int i = 0; i < rounds; ++i)
-        {
-            auto handled = std::make_shared<bool> (false);
-            juce::MessageManager::callAsync ([handled] { *handled = true; });
-            runUntil ([handled] { return *handled; }, 60000);
-        }
-    }
-
     /** Types into the open gain editor one character at a time, as keystrokes do; each
         change reaches the editor's change callback and the slider before the next one. */
     void typeIntoEditor (const juce::String& text)
