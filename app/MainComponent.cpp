@@ -86,7 +86,7 @@ MainComponent::~MainComponent()
 {
     // The gain number's look is a member declared after the label.
     gainLabel.setLookAndFeel (nullptr);
-    stopTimer();
+    cancelGainDebounce();
 }
 
 //==============================================================================
@@ -208,7 +208,7 @@ void MainComponent::resetWhileUnlinked()
     // notification, which runs gainChanged now, while unlinked (it sends nothing then),
     // and takes the place of any change notification still queued for the slider: no
     // queued change can read the 1 later, once the device is back.
-    stopTimer();
+    cancelGainDebounce();
     showGain (minimumGain, juce::sendNotificationSync);
     updateNoiseCancellingView();
 

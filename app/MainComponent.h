@@ -124,6 +124,18 @@ public:
         on, the grey one while off. */
     void updateGainSliderImages();
 
+    /** The wait of the gain send that the debounce holds, in milliseconds (60, or 1000
+        while the number is being typed), or 0 when no send is waiting. */
+    int getPendingGainSendWait() const noexcept;
+
+    /** With true, the debounce no longer ends by the clock: a waiting send goes out only
+        through sendPendingGain(). For a caller that drives the debounce itself (a test on
+        a machine too busy to keep time); false goes back to the clock. */
+    void setGainDebounceDrivenByCaller (bool drivenByCaller);
+
+    /** Ends the debounce now: a waiting send goes out, as when its wait is over. */
+    void sendPendingGain();
+
     //==============================================================================
     /** Restarts the heartbeat (after a firmware update); does nothing while it runs. */
     void startHeartbeat();
@@ -180,6 +192,8 @@ private:
     void prepareGainEditor();
     void applyTypedGain();
     void keepGainTextNotEmpty();
+    void startGainDebounce (int waitMs);
+    void cancelGainDebounce();
 
     // Device state.
     bool connected = false;
@@ -188,6 +202,8 @@ private:
     bool heartbeatRunning = false;
     bool reconnected = false;
     bool pendingUpdateOffer = false;
+    bool gainDebounceDrivenByCaller = false;
+    int pendingGainSendWait = 0;
     juce::String firmwareMajor, firmwareMinor, firmwarePatch;
     int modelCode = 0;
 

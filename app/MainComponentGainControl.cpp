@@ -84,7 +84,7 @@ void MainComponent::gainChanged()
         }
 
         if (connected)
-            startTimer (typingDebounceMs);
+            startGainDebounce (typingDebounceMs);
 
         return;
     }
@@ -102,15 +102,56 @@ void MainComponent::gainChanged()
         return;
 
     // Restarting a running timer restarts its countdown: a run of changes sends once.
-    startTimer (debounceMs);
+    startGainDebounce (debounceMs);
+}
+
+void MainComponent::startGainDebounce (int waitMs)
+{
+    pendingGainSendWait = waitMs;
+
+    if (! gainDebounceDrivenByCaller)
+        startTimer (waitMs);
+}
+
+void MainComponent::cancelGainDebounce()
+{
+    pendingGainSendWait = 0;
+    stopTimer();
+}
+
+int MainComponent::getPendingGainSendWait() const noexcept
+{
+    return pendingGainSendWait;
+}
+
+void MainComponent::setGainDebounceDrivenByCaller (bool drivenByCaller)
+{
+    gainDebounceDrivenByCaller = drivenByCaller;
+
+    if (pendingGainSendWait > 0)
+    {
+        if (drivenByCaller)
+            stopTimer();
+        else
+            startTimer (pendingGainSendWait);
+    }
+}
+
+void MainComponent::sendPendingGain()
+{
+    if (pendingGainSendWait == 0)
+        return;
+
+    cancelGainDebounce();
+
+    if (connected)
+        deviceComm->sendSetCommand (DeviceProtocol::ParameterId::gain, gain);
 }
 
 void MainComponent::timerCallback()
 {
     stopTimer();
-
-    if (connected)
-        deviceComm->sendSetCommand (DeviceProtocol::ParameterId::gain, gain);
+    sendPendingGain();
 }
 
 void MainComponent::decreaseGain()

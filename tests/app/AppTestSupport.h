@@ -20,11 +20,20 @@ namespace AppTestSupport
         return juce::ImageCache::getFromMemory (data, size);
     }
 
-    /** Turns the message loop until the condition holds or the time is up. */
+    /** How many times longer than on a plain build a wait may take: the sanitizer builds
+        set ZRV51_E2E_TIME_SCALE for every test, as for the end-to-end tests (at least 1). */
+    inline int waitScale()
+    {
+        static const int scale = juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("ZRV51_E2E_TIME_SCALE", "1").getIntValue());
+        return scale;
+    }
+
+    /** Turns the message loop until the condition holds or the time is up (the time
+        stretched by waitScale()). */
     template <typename Condition>
     bool runUntil (Condition condition, int timeoutMs = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (timeoutMs * waitScale());
 
         while (! condition())
         {

@@ -72,6 +72,27 @@ protected:
         ASSERT_TRUE (runUntil ([this] { return panel->isConnected() && panel->isEnabled(); }));
         ASSERT_TRUE (runUntil ([this] { return panel->getFirmwareVersionZ().isNotEmpty(); }));
         runFor (150);   // the monitor and enhancement replies come last
+
+        // The read-back's gain reaches the slider, whose change goes back to the device
+        // after the debounce: that send is done before a test clears the packet log.
+        const auto deviceGain = juce::jlimit (1, 100, zrv51sim::getState().gain);
+        ASSERT_TRUE (runUntil ([this, deviceGain] { return panel->getGain() == deviceGain; }));
+        handleQueuedMessages();
+        ASSERT_TRUE (runUntil ([this] { return panel->getPendingGainSendWait() == 0; }));
+    }
+
+    /** Handles the messages already queued, and those that handling them queues, a few
+        rounds deep: a click's or a keystroke's chain of changes (the text editor's
+        change message, then the slider's change notification), however slow the
+        machine, and without waiting for any timer. */
+    static void handleQueuedMessages (int rounds = 4)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            auto handled = std::make_shared<bool> (false);
+            juce::MessageManager::callAsync ([handled] { *handled = true; });
+            runUntil ([handled] { return *handled; }, 60000);
+        }
     }
 
     /** A set request as the device receives it, in the hex form of the packet log. */

@@ -27,7 +27,7 @@ protected:
 
         // The read-back moved the slider from 1 to the device's gain, which sends it once.
         if (deviceGain != 1)
-            ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 1000));
+            ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 10000));
         else
             runFor (200);
 
@@ -57,7 +57,7 @@ protected:
     }
 
     /** Types into the open gain editor one character at a time, as keystrokes do; each
-        change reaches the editor's change callback before the next one. */
+        change reaches the editor's change callback and the slider before the next one. */
     void typeIntoEditor (const juce::String& text)
     {
         for (auto c : text)
@@ -65,7 +65,7 @@ protected:
             auto* editor = gainLabel().getCurrentTextEditor();
             ASSERT_NE (editor, nullptr);
             editor->insertTextAtCaret (juce::String::charToString (c));
-            runFor (20);
+            handleQueuedMessages();
         }
     }
 
@@ -75,7 +75,7 @@ protected:
         ASSERT_NE (editor, nullptr);
         editor->selectAll();
         editor->insertTextAtCaret ({});
-        runFor (20);
+        handleQueuedMessages();
     }
 
     void pressReturnInEditor()
@@ -83,7 +83,8 @@ protected:
         auto* editor = gainLabel().getCurrentTextEditor();
         ASSERT_NE (editor, nullptr);
         editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        runUntil ([this] { return gainLabel().getCurrentTextEditor() == nullptr; }, 500);
+        ASSERT_TRUE (runUntil ([this] { return gainLabel().getCurrentTextEditor() == nullptr; }));
+        handleQueuedMessages();
     }
 };
 
@@ -106,6 +107,9 @@ TEST_F (GainControlTest, ARunOfSliderMovesSendsOnlyTheLastGainAfterTheDebounce)
 {
     startLinked (true, 10);
 
+    // The test ends the debounce itself, so a busy machine cannot end it early.
+    panel->setGainDebounceDrivenByCaller (true);
+
     // A drag from 10 to 40: the slider reports every step at once, as dragging does.
     for (int value = 11; value < 40; value += 3)
         slider().setValue (value, juce::sendNotificationSync);
@@ -114,13 +118,24 @@ TEST_F (GainControlTest, ARunOfSliderMovesSendsOnlyTheLastGainAfterTheDebounce)
 
     EXPECT_EQ (panel->getGain(), 40);
     EXPECT_EQ (gainLabel().getText(), "40");
+    EXPECT_EQ (panel->getPendingGainSendWait(), 60);
 
-    runFor (30);
+    handleQueuedMessages();
     EXPECT_TRUE (gainSets().empty()) << "nothing goes out while the changes may go on";
 
-    ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 1000));
+    panel->sendPendingGain();
+    EXPECT_EQ (panel->getPendingGainSendWait(), 0);
+    ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }));
     runFor (200);
     EXPECT_EQ (gainSets(), std::vector<int> { 40 });
+
+    // Left to the clock, the debounce ends by itself.
+    zrv51sim::clearPacketLog();
+    panel->setGainDebounceDrivenByCaller (false);
+    slider().setValue (45, juce::sendNotificationSync);
+    ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 10000));
+    EXPECT_EQ (gainSets(), std::vector<int> { 45 });
+    EXPECT_EQ (panel->getPendingGainSendWait(), 0);
 }
 
 TEST_F (GainControlTest, StepButtonsMoveByOneInsideTheLimitsAndOnlyWhileOn)
@@ -142,10 +157,16 @@ TEST_F (GainControlTest, StepButtonsMoveByOneInsideTheLimitsAndOnlyWhileOn)
         auto& button = child<juce::Button> (c.button);
         EXPECT_EQ (button.isEnabled(), c.on);
         button.triggerClick();
-        runFor (250);
+        handleQueuedMessages();
 
         EXPECT_EQ (panel->getGain(), c.expectedGain);
         EXPECT_EQ (gainLabel().getText(), juce::String (c.expectedGain));
+
+        if (c.sent.empty())
+            EXPECT_EQ (panel->getPendingGainSendWait(), 0) << "no send is waiting";
+        else
+            EXPECT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 10000));
+
         EXPECT_EQ (gainSets(), c.sent);
 
         TearDown();
@@ -177,7 +198,8 @@ TEST_F (GainControlTest, WhileOffTheSliderIsDisabledAndDrawnWithTheGreyThumb)
     EXPECT_TRUE (gainLabel().isEditableOnSingleClick());
     EXPECT_EQ (thumbShown(), thumbOn);
 
-    runFor (200);
+    handleQueuedMessages();
+    EXPECT_EQ (panel->getPendingGainSendWait(), 0);
     EXPECT_TRUE (gainSets().empty()) << "switching sends the switch, not the gain";
 }
 
@@ -185,6 +207,7 @@ TEST_F (GainControlTest, WhileOffTheSliderIsDisabledAndDrawnWithTheGreyThumb)
 TEST_F (GainControlTest, TypedGainAboveTheRangeBecomesHundredAndIsSentASecondAfterTheLastKey)
 {
     startLinked (true, 57);
+    panel->setGainDebounceDrivenByCaller (true);
 
     panel->mouseDown (mouseEventOn (gainLabel()));
     auto* editor = gainLabel().getCurrentTextEditor();
@@ -198,10 +221,11 @@ TEST_F (GainControlTest, TypedGainAboveTheRangeBecomesHundredAndIsSentASecondAft
     EXPECT_EQ (slider().getValue(), 100.0);
     EXPECT_EQ (panel->getGain(), 100);
 
-    runFor (600);
-    EXPECT_TRUE (gainSets().empty()) << "typing waits a whole second";
+    EXPECT_EQ (panel->getPendingGainSendWait(), 1000) << "typing waits a whole second";
+    EXPECT_TRUE (gainSets().empty()) << "nothing half-typed goes out";
 
-    ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 1500));
+    panel->sendPendingGain();
+    ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }));
     EXPECT_EQ (gainSets(), std::vector<int> { 100 });
 
     // Only digits, at most three of them: "427" is over the range again.
@@ -224,7 +248,7 @@ TEST_F (GainControlTest, TypedZeroMovesTheSliderToOneAndTheNumberKeepsTheZero)
     EXPECT_EQ (slider().getValue(), 1.0);
     EXPECT_EQ (gainLabel().getText(), "0");
 
-    ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 1500));
+    ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 10000));
     EXPECT_EQ (gainSets(), std::vector<int> { 1 });
     EXPECT_EQ (gainLabel().getText(), "0") << "until the next change rewrites it";
 
@@ -235,7 +259,7 @@ TEST_F (GainControlTest, TypedZeroMovesTheSliderToOneAndTheNumberKeepsTheZero)
     EXPECT_EQ (gainLabel().getText(), "1");
 
     child<juce::Button> ("increaseButton").triggerClick();
-    runFor (100);
+    handleQueuedMessages();
     EXPECT_EQ (gainLabel().getText(), "2");
 }
 
@@ -248,10 +272,11 @@ TEST_F (GainControlTest, AReportedGainMovesTheSliderAndIsSentBackOnceWithoutALoo
     zrv51sim::setNotifyAfterHostSet (true);
     zrv51sim::changeOnDevice (-1, 57);
 
-    ASSERT_TRUE (runUntil ([this] { return slider().getValue() == 57.0; }, 1000));
+    ASSERT_TRUE (runUntil ([this] { return slider().getValue() == 57.0; }, 10000));
     EXPECT_EQ (panel->getGain(), 57);
     EXPECT_EQ (gainLabel().getText(), "57");
 
+    ASSERT_TRUE (runUntil ([] { return ! gainSets().empty(); }, 10000));
     runFor (600);
     EXPECT_EQ (gainSets(), std::vector<int> { 57 });
 }
@@ -261,7 +286,7 @@ TEST_F (GainControlTest, UnplugPutsTheSliderBackToOne)
     startLinked (true, 57);
 
     zrv51sim::unplug();
-    ASSERT_TRUE (runUntil ([this] { return ! panel->isConnected(); }, 3000));
+    ASSERT_TRUE (runUntil ([this] { return ! panel->isConnected(); }, 10000));
     runFor (100);
 
     EXPECT_EQ (slider().getValue(), 1.0);

@@ -31,6 +31,14 @@ protected:
     void movePointerAway()
     {
         juce::Desktop::setMousePosition (window->getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
+
+        // A busy machine hands the window the pointer's leaving late: wait until the
+        // window has taken it, so that it cannot close or reopen the drop-down later.
+        runUntil ([this]
+        {
+            auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+            return under == nullptr || (under != window && ! window->isParentOf (under));
+        });
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <thread>
 
@@ -65,13 +66,15 @@ struct CountingOscilloscope  : OscilloscopeSource
     std::atomic<int> pathBuilds { 0 };
 };
 
-/** Pushes a 1 kHz sine at 48 kHz in blocks from its own thread until stopped: either as
-    fast as it can, or paced like a sound card. The blocks are made before it starts. */
+/** Pushes a 1 kHz sine at 48 kHz in blocks from its own thread until stopped, or until it
+    has pushed a given number of blocks: either as fast as it can, or paced like a sound
+    card. The blocks are made before it starts. */
 class SineFeeder
 {
 public:
-    SineFeeder (std::function<void (const juce::AudioBuffer<float>&)> pushToUse, bool pacedLikeASoundCard)
-        : push (std::move (pushToUse)), paced (pacedLikeASoundCard)
+    SineFeeder (std::function<void (const juce::AudioBuffer<float>&)> pushToUse, bool pacedLikeASoundCard,
+                int blocksToPush = std::numeric_limits<int>::max())
+        : push (std::move (pushToUse)), paced (pacedLikeASoundCard), blockLimit (blocksToPush)
     {
         // 48 blocks of 480 samples: 480 ms of a sine that continues across blocks.
         for (int i = 0; i < 48; ++i)
@@ -92,28 +95,42 @@ public:
 
     int getBlocksPushed() const     { return blocksPushed.load(); }
     int getAllocations() const      { return allocations.load(); }
+    bool hasFinished() const        { return finished.load(); }
+
+    /** From the first push to the last, once finished. */
+    double getSecondsFed() const    { return secondsFed.load(); }
 
 private:
     void run()
     {
         const ScopedAllocationCount counter;
-        auto next = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
+        auto next = start;
 
-        for (size_t i = 0; ! shouldStop; i = (i + 1) % blocks.size())
+        for (size_t i = 0; ! shouldStop && blocksPushed.load() < blockLimit; i = (i + 1) % blocks.size())
         {
             push (blocks[i]);
             blocksPushed.fetch_add (1);
             allocations = counter.count();
+            secondsFed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+            if (blocksPushed.load() >= blockLimit)
+                break;
 
             if (paced)
                 std::this_thread::sleep_until (next += std::chrono::milliseconds (10));
             else
                 std::this_thread::yield();
         }
+
+        finished = true;
     }
 
     std::function<void (const juce::AudioBuffer<float>&)> push;
     const bool paced;
+    const int blockLimit;
+    std::atomic<bool> finished { false };
+    std::atomic<double> secondsFed { 0.0 };
     std::vector<juce::AudioBuffer<float>> blocks;
     std::atomic<bool> shouldStop { false };
     std::atomic<int> blocksPushed { 0 }, allocations { 0 };
@@ -257,7 +274,6 @@ TEST (AudioFeed, ABuiltLayoutRepaintsAtItsContainersRate)
     eq.setSampleRate (48000.0);
     eq.getFilter (0).coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (48000.0, 1000.0, 1.0, 2.0f);
     eq.getFilter (1).coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (48000.0, 8000.0);
-    eq.startTimerHz (30);
 
     panel.parent.setOpaque (true);
     panel.parent.addToDesktop (0);
@@ -274,6 +290,8 @@ TEST (AudioFeed, ABuiltLayoutRepaintsAtItsContainersRate)
     juce::Random noise (51);
     juce::AudioBuffer<float> quieter (1, 480);
 
+    // A second of sound, paced like a sound card: a hundred blocks.
+    constexpr int blocksFed = 100;
     SineFeeder feeder ([&] (const juce::AudioBuffer<float>& block)
                        {
                            scope->pushSamples (block);
@@ -287,36 +305,40 @@ TEST (AudioFeed, ABuiltLayoutRepaintsAtItsContainersRate)
 
                            eq.getBlockFifo (1).push (quieter);
                        },
-                       true);
+                       true, blocksFed);
 
-    // Each new frame the plot draws is one path build: count them over a while.
-    ASSERT_TRUE (deliverMessagesUntil ([&] { return scope->pathBuilds.load() >= 3; }, 10000));
-    const auto firstBuilds = scope->pathBuilds.load();
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE (deliverMessagesUntil ([&] { return scope->pathBuilds.load() >= firstBuilds + 30; }, 20000));
-    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-    const auto framesPerSecond = (scope->pathBuilds.load() - firstBuilds) / seconds;
+    // Each new frame the plot draws is one path build. Once the feed has ended, the plot
+    // draws its last frame and then needs nothing more: the container's timer, which
+    // repaints only for new data, leaves the message loop idle again. (While data comes,
+    // a machine that paints a frame slower than the timer's period keeps the loop busy
+    // throughout, so the wait ends only with the feed.)
+    ASSERT_TRUE (deliverMessagesUntil ([&] { return feeder.hasFinished() && ! scopePlot.needsUpdate(); }, 120000));
+    const auto frames = scope->pathBuilds.load();
 
     // Paced by the container's 30 Hz timer (the only thing that repaints the plot), not by
-    // the feed: a timer that catches up after a stall may run a little over its rate, and a
-    // busy machine may paint less often, so only a rate far above the timer's is a fault.
+    // the feed's hundred blocks a second: a busy machine may paint less often, so only a
+    // rate far above the timer's is a fault. The last frame may come after the feed.
+    const auto framesPerSecond = (frames - 1) / feeder.getSecondsFed();
     RecordProperty ("plot_frames_per_second", juce::String (framesPerSecond, 1).toStdString());
-    EXPECT_LE (framesPerSecond, 45.0);
+    EXPECT_GE (frames, 2) << "the plot follows the feed";
+    EXPECT_LE (framesPerSecond, 45.0) << frames << " frames in " << feeder.getSecondsFed() << " s";
 
-    EXPECT_TRUE (deliverMessagesUntil ([&] { return ! eq.getAnalyser (1).getCurrentPath().isEmpty()
-                                                     && panel.item<PlotItem> ("spectrum").getPlotComponent().getLastSeenUpdate() != 0; },
-                                       10000));
+    // The display's analysis steps (its own timer's, here run by the test) turn the queued
+    // blocks of both signals into curves; the spectrum has drawn the analyser's result.
+    for (int step = 0; step < 10 && eq.getAnalyser (1).getCurrentPath().isEmpty(); ++step)
+        eq.timerCallback();
+
+    EXPECT_FALSE (eq.getAnalyser (0).getCurrentPath().isEmpty());
+    EXPECT_FALSE (eq.getAnalyser (1).getCurrentPath().isEmpty());
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return panel.item<PlotItem> ("spectrum").getPlotComponent().getLastSeenUpdate() != 0; },
+                                       60000));
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return ! scopePlot.needsUpdate(); }, 60000));
 
     writeArtifact (panel.parent.createComponentSnapshot (panel.parent.getLocalBounds()), "audio-layout.png");
 
     if (canPhotographTheDisplay())
         photographTheDisplay ("audio-layout-screen.png");
 
-    // With the feed stopped, the plot draws its last frame and then needs nothing more.
-    feeder.stop();
-    EXPECT_TRUE (deliverMessagesUntil ([&] { return ! scopePlot.needsUpdate(); }, 5000));
-
-    eq.stopTimer();
     panel.parent.removeFromDesktop();
 }
 

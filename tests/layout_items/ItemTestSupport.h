@@ -248,11 +248,20 @@ inline void deliverMessages (juce::uint32 milliseconds = 30)
             juce::Thread::sleep (1);
 }
 
-/** Runs the message loop until a condition holds or the time runs out; true when it held. */
+/** How many times longer than on a plain build a wait may take: the sanitizer builds set
+    ZRV51_E2E_TIME_SCALE for every test, as for the end-to-end tests (at least 1). */
+inline juce::uint32 waitScale()
+{
+    static const auto scale = (juce::uint32) juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("ZRV51_E2E_TIME_SCALE", "1").getIntValue());
+    return scale;
+}
+
+/** Runs the message loop until a condition holds or the time runs out (the time stretched
+    by waitScale()); true when it held. */
 template <typename Condition>
 bool deliverMessagesUntil (Condition condition, juce::uint32 timeoutMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + timeoutMilliseconds;
+    const auto end = juce::Time::getMillisecondCounter() + timeoutMilliseconds * waitScale();
 
     while (! condition())
     {
