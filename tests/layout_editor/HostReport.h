@@ -129,19 +129,21 @@ public:
     }
 
 private:
-    void mouseEnter (const juce::MouseEvent& e) override   { handled (e, false); }
-    void mouseMove (const juce::MouseEvent& e) override    { handled (e, false); }
-    void mouseDown (const juce::MouseEvent& e) override    { handled (e, false); }
-    void mouseDrag (const juce::MouseEvent& e) override    { handled (e, false); }
-    void mouseUp (const juce::MouseEvent& e) override      { handled (e, true); }
+    void mouseEnter (const juce::MouseEvent& e) override   { handled (e, false, false); }
+    void mouseMove (const juce::MouseEvent& e) override    { handled (e, false, false); }
+    void mouseDown (const juce::MouseEvent& e) override    { handled (e, false, false); }
+    void mouseDrag (const juce::MouseEvent& e) override    { handled (e, false, true); }
+    void mouseUp (const juce::MouseEvent& e) override      { handled (e, true, true); }
 
-    void handled (const juce::MouseEvent& e, bool release)
+    void handled (const juce::MouseEvent& e, bool release, bool isDrag)
     {
         // Counted once the event's handling has ended (other listeners hear it after this one).
-        // The source's position is the event's own: the event's component may have moved
-        // under the pointer already (an item dragged in edit mode).
-        juce::MessageManager::callAsync ([self = juce::WeakReference<InputWatch> (this),
-                                          where = e.source.getScreenPosition().roundToInt(), release]
+        // In a drag the event's component may have moved under the pointer already (an
+        // item dragged in edit mode), so there the source tells where the pointer is; it
+        // asks the X server, a round trip, so only there.
+        const auto where = (isDrag ? e.source.getScreenPosition() : e.getScreenPosition().toFloat()).roundToInt();
+
+        juce::MessageManager::callAsync ([self = juce::WeakReference<InputWatch> (this), where, release]
         {
             if (auto* watch = self.get())
             {
