@@ -139,9 +139,10 @@ private:
     {
         // Counted once the event's handling has ended (other listeners hear it after this one).
         // In a drag the event's component may have moved under the pointer already (an
-        // item dragged in edit mode), so there the source tells where the pointer is; it
-        // asks the X server, a round trip, so only there.
-        const auto where = (isDrag ? e.source.getScreenPosition() : e.getScreenPosition().toFloat()).roundToInt();
+        // item dragged in edit mode): there the position is the press's (stored) plus the
+        // event's offset from it. (Not the source's position: that asks the X server.)
+        const auto where = isDrag ? (e.source.getLastMouseDownPosition() + (e.position - e.mouseDownPosition)).roundToInt()
+                                  : e.getScreenPosition();
 
         juce::MessageManager::callAsync ([self = juce::WeakReference<InputWatch> (this), where, release]
         {

@@ -256,17 +256,54 @@ inline juce::uint32 waitScale()
     return scale;
 }
 
+/** Sends each window on the desktop one X event that means nothing (a property change).
+    The framework handles X events when its connection becomes readable; events that Xlib
+    read into its own queue during a synchronous call (a live query of the pointer, say)
+    wait there until the next event arrives. A user's hand always sends the next one; a
+    test's pointer is still, so a wait for the effect of its input sends this instead,
+    which moves nothing. */
+inline void wakeTheWindows()
+{
+    static int serial = 0;
+    auto& desktop = juce::Desktop::getInstance();
+
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return;
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* peer = desktop.getComponent (i)->getPeer())
+        {
+            juce::ChildProcess xprop;
+            const auto window = juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
+
+            if (xprop.start (juce::StringArray { "xprop", "-id", window, "-f", "_ZRV51_TEST_WAKE", "32c",
+                                                 "-set", "_ZRV51_TEST_WAKE", juce::String (++serial) }, 0))
+                xprop.waitForProcessToFinish (2000);
+        }
+}
+
 /** Runs the message loop until a condition holds or the time runs out (the time stretched
-    by waitScale()); true when it held. */
+    by waitScale()); true when it held. Each half second it has not, the windows get a
+    wake-up (wakeTheWindows). */
 template <typename Condition>
 bool deliverMessagesUntil (Condition condition, juce::uint32 timeoutMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + timeoutMilliseconds * waitScale();
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto end = start + timeoutMilliseconds * waitScale();
+    auto nextWake = start + 500;
 
     while (! condition())
     {
-        if (juce::Time::getMillisecondCounter() >= end)
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now >= end)
             return false;
+
+        if (now >= nextWake)
+        {
+            wakeTheWindows();
+            nextWake = juce::Time::getMillisecondCounter() + 500;
+        }
 
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);

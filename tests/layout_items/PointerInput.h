@@ -50,6 +50,64 @@ inline bool movePointerTo (const juce::Component& component, juce::Point<int> lo
 inline bool pressButton (int button = 1)     { return runXdotool ({ "mousedown", juce::String (button) }); }
 inline bool releaseButton (int button = 1)   { return runXdotool ({ "mouseup", juce::String (button) }); }
 
+/** The last pointer position the framework has handled in the windows of some components,
+    in logical screen coordinates, known without asking the X server: a live query of the
+    pointer is a round trip, during which Xlib reads the events that follow into its own
+    queue, where the framework (which waits on the connection) leaves them until the next
+    event arrives. The position is the last press's (stored) plus the event's offset from
+    it in a drag, which holds even when the event's component has moved since (a dragged
+    handle). */
+class HandledPointer  : private juce::MouseListener
+{
+public:
+    explicit HandledPointer (std::initializer_list<const juce::Component*> components)
+    {
+        for (auto* c : components)
+            if (auto* window = c->getTopLevelComponent(); ! windows.contains (window))
+            {
+                window->addMouseListener (this, true);
+                windows.add (window);
+            }
+    }
+
+    ~HandledPointer() override
+    {
+        for (auto& window : windows)
+            if (window != nullptr)
+                window->removeMouseListener (this);
+    }
+
+    /** Delivers messages until the framework has handled the pointer at a point of the
+        physical screen (where xdotool put it). */
+    bool waitUntilAt (juce::Point<int> physical)
+    {
+        const auto logical = juce::Desktop::getInstance().getDisplays().physicalToLogical (physical);
+        return deliverMessagesUntil ([&] { return seen && position == logical; }, 10000);
+    }
+
+private:
+    void mouseEnter (const juce::MouseEvent& e) override   { handled (e.getScreenPosition()); }
+    void mouseMove (const juce::MouseEvent& e) override    { handled (e.getScreenPosition()); }
+    void mouseDown (const juce::MouseEvent& e) override    { handled (e.getScreenPosition()); }
+    void mouseDrag (const juce::MouseEvent& e) override    { handled (dragPosition (e)); }
+    void mouseUp (const juce::MouseEvent& e) override      { handled (dragPosition (e)); }
+
+    static juce::Point<int> dragPosition (const juce::MouseEvent& e)
+    {
+        return (e.source.getLastMouseDownPosition() + (e.position - e.mouseDownPosition)).roundToInt();
+    }
+
+    void handled (juce::Point<int> where)
+    {
+        position = where;
+        seen = true;
+    }
+
+    juce::Array<juce::Component::SafePointer<juce::Component>> windows;
+    juce::Point<int> position;
+    bool seen = false;
+};
+
 /** Presses at one point of a component, moves in steps to another (of the same or another
     component) and releases there, delivering messages until the pointer is at each step
     and until the framework has seen the press and the release. */
@@ -59,14 +117,21 @@ inline bool dragWithThePointer (const juce::Component& from, juce::Point<int> st
     const auto first = screenPointOf (from, start);
     const auto last = screenPointOf (to, end);
     auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    HandledPointer pointer { &from, &to };
 
-    const auto seenAt = [&] (juce::Point<int> physical)
+    // A move to where the pointer already is makes no event (and xdotool would wait for
+    // it): then it starts from beside the point. (One live query, before any input.)
+    const auto physicalNow = juce::Desktop::getInstance().getDisplays().logicalToPhysical (mouse.getScreenPosition().roundToInt());
+
+    if (physicalNow == first)
     {
-        const auto logical = juce::Desktop::getInstance().getDisplays().physicalToLogical (physical);
-        return deliverMessagesUntil ([&] { return mouse.getScreenPosition().roundToInt() == logical; }, 10000);
-    };
+        const auto aside = first + juce::Point<int> (first.x > 0 ? -1 : 1, 0);
 
-    if (! (movePointerTo (from, start) && seenAt (first) && pressButton()))
+        if (! (runXdotool ({ "mousemove", "--sync", juce::String (aside.x), juce::String (aside.y) }) && pointer.waitUntilAt (aside)))
+            return false;
+    }
+
+    if (! (movePointerTo (from, start) && pointer.waitUntilAt (first) && pressButton()))
         return false;
 
     // Whatever goes wrong from here, the button goes up again: a button left down would
@@ -80,7 +145,7 @@ inline bool dragWithThePointer (const juce::Component& from, juce::Point<int> st
         {
             const auto p = first + (last - first) * i / steps;
 
-            if (! (runXdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }) && seenAt (p)))
+            if (! (runXdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }) && pointer.waitUntilAt (p)))
                 return false;
         }
 
