@@ -110,8 +110,22 @@ class WindowsProgram(unittest.TestCase):
             self.assertTrue(updater.is_file())
             self.assertEqual(updater.read_bytes()[:2], b"MZ")     # a Windows program
 
-            shown.click(*CLOSE)
-            self.assertEqual(process.wait(30), 0, log_path.read_text(errors="replace"))
+            # On a busy machine a click can go unanswered under wine: while the window still
+            # shows, the close is clicked again (a click on a closing program does nothing).
+            exit_code = None
+            for _ in range(6):
+                if process.poll() is not None:
+                    exit_code = process.returncode
+                    break
+                shown.click(*CLOSE)
+                try:
+                    exit_code = process.wait(15)
+                    break
+                except subprocess.TimeoutExpired:
+                    if process.poll() is None and not window():
+                        exit_code = process.wait(30)
+                        break
+            self.assertEqual(exit_code, 0, log_path.read_text(errors="replace"))
 
         settings = [roaming / SETTINGS_FILE for roaming in self.roaming_folders()
                     if (roaming / SETTINGS_FILE).is_file()]
