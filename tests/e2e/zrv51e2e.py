@@ -183,6 +183,17 @@ def wait_for_input(handled, nudge, what, on_timeout=None):
         nudge()
 
 
+def end_process(process, timeout):
+    """Ends a child process: SIGTERM, and SIGKILL if it has not ended within timeout seconds."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 # ---------------------------------------------------------------------------------------
 class VirtualDisplay:
     """An Xvfb server of its own; `name` is its display (":N").
@@ -234,12 +245,7 @@ class VirtualDisplay:
         for attribute in ("wm_process", "process"):
             process = getattr(self, attribute)
             if process is not None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+                end_process(process, 5)
                 setattr(self, attribute, None)
 
     def env(self):
@@ -385,13 +391,7 @@ class Program:
         """Ends the program (SIGTERM, then SIGKILL) and gives its exit code."""
         if self.process is None:
             return None
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout * time_scale())
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process, timeout * time_scale())
         self._log.close()
         if not self.faults_checked:
             # Once per run: what a sanitizer or the framework reported fails the test.

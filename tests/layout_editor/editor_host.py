@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from zrv51e2e import VirtualDisplay, artifacts_folder, wait_for_input, wait_until
+from zrv51e2e import VirtualDisplay, artifacts_folder, end_process, wait_for_input, wait_until
 
 
 class EditorHost:
@@ -40,13 +40,7 @@ class EditorHost:
         self.wait_for(ready, what)
 
     def _stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process, 10)
 
     # -- what the host shows ------------------------------------------------------------
     def state(self):
