@@ -1,8 +1,6 @@
 #include "app/StoredLayoutResources.h"
 
 #include "layout/engine/ResourceProvider.h"
-#include "layout/items/AudioLayoutItems.h"
-#include "layout/items/LayoutItems.h"
 #include "resources/ResourceStore.h"
 
 namespace
@@ -36,6 +34,4 @@ void StoredLayoutResources::prepareLayoutEngine()
 
     prepared = true;
     tavrin::setResourceProvider (&provider);
-    tavrin::installLayoutItems();
-    tavrin::installAudioLayoutItems();
 }

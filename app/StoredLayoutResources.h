@@ -2,14 +2,13 @@
 
 /**
     Readies the layout engine for the program's two panels: the stored resources become
-    the engine's resource provider (so layout image names such as "Sliderbutton_png" find
-    the pictures stored in the program) and the layout items with their image-drawn looks
-    take the place of the engine's stand-ins in its standard tables.
+    the engine's resource provider, so layout image names such as "Sliderbutton_png" find
+    the pictures stored in the program.
 
     Each panel calls it before it registers its standard item types and looks; the first
     call does the work, later ones change nothing. Message thread only, like the engine.
 
-    @see tavrin::installLayoutItems, tavrin::setResourceProvider
+    @see tavrin::setResourceProvider
 */
 namespace StoredLayoutResources
 {

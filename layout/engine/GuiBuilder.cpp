@@ -3,7 +3,6 @@
 #include "layout/engine/Container.h"
 #include "layout/engine/GuiItem.h"
 #include "layout/engine/RootItem.h"
-#include "layout/engine/StandardLookAndFeels.h"
 
 #include <array>
 #include <vector>
@@ -116,17 +115,8 @@ void GuiBuilder::releaseItems()
 }
 
 //==============================================================================
-void GuiBuilder::registerStandardLookAndFeels()
-{
-    for (const auto& name : listStandardLookAndFeelNames())
-        stylesheet.registerLookAndFeel (name, makeStandardLookAndFeel (name));
-}
-
-void GuiBuilder::registerStandardFactories()
-{
-    for (const auto& name : listStandardItemTypeNames())
-        registerFactory (juce::Identifier (name), findStandardItemFactory (name));
-}
+// registerStandardLookAndFeels and registerStandardFactories are the item library's
+// (layout/items/StandardTables.cpp): the engine knows no item class.
 
 void GuiBuilder::registerFactory (const juce::Identifier& name, ItemFactory factory)
 {

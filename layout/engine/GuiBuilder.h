@@ -2,18 +2,23 @@
 
 #include "layout/engine/EditableProperty.h"
 #include "layout/engine/GuiState.h"
-#include "layout/engine/StandardItemTypes.h"
 #include "layout/engine/Stylesheet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace tavrin
 {
 
 class Container;
+class GuiBuilder;
 class GuiItem;
+
+/** Makes the item of one layout node. */
+using ItemFactory = std::unique_ptr<GuiItem> (*) (GuiBuilder& builder, const juce::ValueTree& node);
 
 /** The item factory table: element name to factory, ordered by the names' text. */
 using ItemFactoryMap = std::map<juce::Identifier, ItemFactory, IdentifierTextOrder>;
@@ -45,6 +50,10 @@ using ItemFactoryMap = std::map<juce::Identifier, ItemFactory, IdentifierTextOrd
     void resized() override    { builder.layoutToParent(); }
     @endcode
 
+    The two standard tables (registerStandardLookAndFeels, registerStandardFactories) hold
+    the item classes and looks of the item library, and are defined there: a program that
+    uses them links layout_items, which brings this engine with it.
+
     The item tree is built once, on the first build under a parent, and kept sized to the
     parent by layoutToParent(). Elements are made by the item factory table (the first
     registration of a name wins); "View" elements become containers, the first "View" of
@@ -73,12 +82,22 @@ public:
 
     //==============================================================================
     /** Registers the eleven standard look-and-feels with the stylesheet, one new object
-        per name (see listStandardLookAndFeelNames). A name already registered keeps its
-        first object. */
+        per name: "LookAndFeel_V1" (the framework's own), "LookAndFeel_V2", "_V3", "_V4",
+        "TavrinCrest" (the default of every item), "Skeuomorphic", "CustomBarLookAndFeel",
+        "CustomSliderLookAndFeel", "CustomProgressLookAndFeel",
+        "CustomSliderLookAndFeel_NoForeImage" and "CustomTextEditor". A name already
+        registered keeps its first object.
+
+        Defined in the item library (layout_items, layout/items/StandardTables.cpp), which
+        holds the looks. */
     void registerStandardLookAndFeels();
 
-    /** Registers the factories of the sixteen standard element names (see
-        listStandardItemTypeNames and setStandardItemFactory). */
+    /** Registers the item classes of the sixteen standard element names, "Slider" ...
+        "WebBrowserComponent" (the web view only where the framework's browser is built).
+        A name already registered keeps its first factory.
+
+        Defined in the item library (layout_items, layout/items/StandardTables.cpp), which
+        holds the item classes. */
     void registerStandardFactories();
 
     /** Registers a factory for an element name; a name already registered keeps its first

@@ -17,9 +17,6 @@
     from the audio thread (pushSamples). A push takes no lock, allocates nothing and never
     blocks; a block the source cannot take (its channel is missing, it does not fit) is
     dropped whole. The paths are built on the message thread while a plot paints.
-
-    These classes use the framework's audio and DSP modules, so they sit in their own
-    library (layout_audio_items) apart from the items the program's panels use.
 */
 namespace tavrin
 {

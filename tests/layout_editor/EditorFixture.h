@@ -11,7 +11,6 @@
 #include "layout/engine/GuiBuilder.h"
 #include "layout/engine/GuiItem.h"
 #include "layout/engine/GuiState.h"
-#include "layout/items/LayoutItems.h"
 
 namespace juce
 {
@@ -58,7 +57,6 @@ struct EditedWindow
     explicit EditedWindow (const char* layoutText = editedLayout, StateArgs&&... stateArgs)
         : state (std::forward<StateArgs> (stateArgs)...)
     {
-        installLayoutItems();
         window.setBounds (300, 200, 400, 300);
         builder.registerStandardLookAndFeels();
         builder.registerStandardFactories();

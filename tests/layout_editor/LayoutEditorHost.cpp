@@ -12,7 +12,6 @@
 
 #include "layout/editor/ToolBox.h"
 #include "layout/engine/Container.h"
-#include "layout/items/LayoutItems.h"
 
 #include "HostReport.h"     // last: it brings in Xlib, whose macros clash with the framework's names
 
@@ -166,7 +165,6 @@ public:
     explicit HostWindow (const juce::StringArray& args)
         : juce::DocumentWindow (name, juce::Colours::darkgrey, juce::DocumentWindow::closeButton)
     {
-        tavrin::installLayoutItems();
         setUsingNativeTitleBar (false);
         auto* content = new HostContent (juce::File (args[0]).loadFileAsString(), juce::File (args[1]));
         setContentOwned (content, true);

@@ -13,7 +13,6 @@
 #include "layout/editor/PluginEditor.h"
 #include "layout/editor/ToolBox.h"
 #include "layout/engine/Container.h"
-#include "layout/items/LayoutItems.h"
 
 #include "HostReport.h"     // last: it brings in Xlib, whose macros clash with the framework's names
 
@@ -47,7 +46,6 @@ public:
         : juce::DocumentWindow (name, juce::Colours::darkgrey, juce::DocumentWindow::closeButton),
           stateFile (args[1]), commandFile (args[2])
     {
-        tavrin::installLayoutItems();
         setUsingNativeTitleBar (false);
         plugin->getProcessorState().loadGuiXml (juce::File (args[0]).loadFileAsString().toRawUTF8());
         setTopLeftPosition (400, 100);

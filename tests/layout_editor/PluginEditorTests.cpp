@@ -3,8 +3,29 @@
 #include "layout/editor/ColourPropertyComponents.h"
 #include "layout/editor/PluginEditor.h"
 #include "layout/editor/ToolBox.h"
+#include "layout/engine/Stylesheet.h"
+#include "layout/engine/Vocabulary.h"
+#include "layout/items/CustomProgressLookAndFeel.h"
+#include "layout/items/CustomSliderLookAndFeel.h"
+#include "layout/items/EqComponentItem.h"
+#include "layout/items/ImageButtonItem.h"
+#include "layout/items/JuceLookAndFeels.h"
+#include "layout/items/LabelItem.h"
+#include "layout/items/LevelMeterItem.h"
+#include "layout/items/ListBoxItem.h"
+#include "layout/items/MidiItems.h"
+#include "layout/items/PlotItem.h"
+#include "layout/items/ProgressBarItem.h"
+#include "layout/items/Skeuomorphic.h"
+#include "layout/items/SliderItem.h"
+#include "layout/items/TabAndTextEditorLooks.h"
+#include "layout/items/TavrinLookAndFeel.h"
+#include "layout/items/TextButtonItem.h"
+#include "layout/items/ToggleButtonItem.h"
+#include "layout/items/XYDraggerItem.h"
 
 #include <thread>
+#include <typeinfo>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -75,6 +96,82 @@ TEST (PluginEditor, OpensTheDefaultLayoutWithTheToolBox)
         undo.undo();
     EXPECT_FALSE (view.hasProperty ("resizable"));
     EXPECT_FALSE (view.hasProperty ("resize-corner"));
+}
+
+// A plug-in written the plain way, with the default builder set-up and nothing else:
+// its editor's builder makes the item classes and looks of the standard tables.
+TEST (PluginEditor, TheDefaultBuilderHasTheStandardItemsAndLooks)
+{
+    TestPlugin plugin;
+    HostedEditor host (plugin);
+    ASSERT_NE (host.editor, nullptr);
+    auto& builder = host.editor->getBuilder();
+
+    // The default layout's controls: a slider for "gain", a toggle for "bypass".
+    const auto parameters = rootView (plugin).getChild (0);
+    auto* gain = dynamic_cast<SliderItem*> (builder.findItemForNode (parameters.getChild (0)));
+    ASSERT_NE (gain, nullptr);
+    EXPECT_NE (dynamic_cast<ToggleButtonItem*> (builder.findItemForNode (parameters.getChild (1))), nullptr);
+    EXPECT_EQ (typeid (gain->getLookAndFeel()), typeid (tavrin::LookAndFeel));
+
+    // Every element name of the table gives its own class. (The web view's item is left
+    // to its own suite, which has a display for the browser it starts.)
+    const struct { const juce::Identifier& name; const std::type_info& type; } items[] =
+    {
+        { IDs::slider,            typeid (SliderItem) },
+        { IDs::comboBox,          typeid (ComboBoxItem) },
+        { IDs::textButton,        typeid (TextButtonItem) },
+        { IDs::toggleButton,      typeid (ToggleButtonItem) },
+        { IDs::label,             typeid (LabelItem) },
+        { IDs::plot,              typeid (PlotItem) },
+        { IDs::xyDragComponent,   typeid (XYDraggerItem) },
+        { IDs::keyboardComponent, typeid (KeyboardItem) },
+        { IDs::drumpadComponent,  typeid (DrumpadItem) },
+        { IDs::meter,             typeid (LevelMeterItem) },
+        { IDs::midiLearn,         typeid (MidiLearnItem) },
+        { IDs::listBox,           typeid (ListBoxItem) },
+        { IDs::imageButton,       typeid (ImageButtonItem) },
+        { IDs::progressBar,       typeid (ProgressBarItem) },
+        { IDs::eqComponent,       typeid (EqComponentItem) },
+    };
+
+    for (const auto& c : items)
+    {
+        auto item = builder.makeItemForNode (juce::ValueTree (c.name));
+        ASSERT_NE (item, nullptr) << c.name.toString();
+        EXPECT_EQ (typeid (*item), c.type) << c.name.toString();
+    }
+
+   #if JUCE_WEB_BROWSER
+    EXPECT_TRUE (builder.listItemTypeNames().contains ("WebBrowserComponent"));
+   #endif
+
+    // Every look name gives its own class, the exact one.
+    const struct { const char* name; const std::type_info& type; } looks[] =
+    {
+        { "LookAndFeel_V1",                      typeid (juce::LookAndFeel_V1) },
+        { "LookAndFeel_V2",                      typeid (JuceLookAndFeel_V2) },
+        { "LookAndFeel_V3",                      typeid (JuceLookAndFeel_V3) },
+        { "LookAndFeel_V4",                      typeid (JuceLookAndFeel_V4) },
+        { "TavrinCrest",                         typeid (tavrin::LookAndFeel) },
+        { "Skeuomorphic",                        typeid (Skeuomorphic) },
+        { "CustomBarLookAndFeel",                typeid (CustomBarLookAndFeel) },
+        { "CustomSliderLookAndFeel",             typeid (CustomSliderLookAndFeel) },
+        { "CustomProgressLookAndFeel",           typeid (CustomProgressLookAndFeel) },
+        { "CustomSliderLookAndFeel_NoForeImage", typeid (CustomSliderLookAndFeel_NoForeImage) },
+        { "CustomTextEditor",                    typeid (CustomTextEditor) },
+    };
+
+    EXPECT_EQ (builder.getStylesheet().listLookAndFeelNames().size(), (int) std::size (looks));
+
+    for (const auto& c : looks)
+    {
+        juce::ValueTree node (IDs::label);
+        node.setProperty (IDs::lookAndFeel, c.name, nullptr);
+        auto* look = builder.getStylesheet().lookAndFeelForNode (node);
+        ASSERT_NE (look, nullptr) << c.name;
+        EXPECT_EQ (typeid (*look), c.type) << c.name;
+    }
 }
 
 TEST (PluginEditor, SizeSettingsOfTheRootView)

@@ -6,6 +6,7 @@
 
 #include "layout/engine/Container.h"
 #include "layout/engine/GuiBuilder.h"
+#include "layout/engine/GuiItem.h"
 #include "layout/engine/GuiState.h"
 
 // The framework's own step of its message loop. Its modal loops (runDispatchLoopUntil)
@@ -22,6 +23,23 @@ namespace tavrin::test
 inline juce::String readStoredLayout (const juce::String& fileName)
 {
     return juce::File (ZRV51_SOURCE_DIR).getChildFile ("resources/layouts").getChildFile (fileName).loadFileAsString();
+}
+
+//==============================================================================
+/** An item of the tests' own whose widget is a plain component that paints nothing, so
+    that every pixel a test reads is the item's decoration. Registered as "Blank". */
+struct BlankItem  : public GuiItem
+{
+    BlankItem (GuiBuilder& b, const juce::ValueTree& n) : GuiItem (b, n)   { addAndMakeVisible (widget); }
+    juce::Component* innerComponent() override   { return &widget; }
+    void applyProperties() override {}
+    juce::Component widget;
+};
+
+inline void registerBlankItem (GuiBuilder& builder, GuiState&)
+{
+    builder.registerFactory ("Blank", [] (GuiBuilder& b, const juce::ValueTree& n) -> std::unique_ptr<GuiItem>
+                             { return std::make_unique<BlankItem> (b, n); });
 }
 
 //==============================================================================

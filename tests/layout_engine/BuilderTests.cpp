@@ -3,7 +3,6 @@
 
 #include "BuilderFixture.h"
 
-#include "layout/engine/GenericItem.h"
 #include "layout/engine/RootItem.h"
 #include "layout/engine/Vocabulary.h"
 
@@ -98,9 +97,10 @@ TEST (Builder, FindsItemsDepthFirstAndWidgetsOnlyInWidgetItems)
 }
 
 //==============================================================================
-struct MarkedItem  : public GenericItem
+// An item class of the test's own, told apart from the standard ones by its type.
+struct MarkedItem  : public BlankItem
 {
-    using GenericItem::GenericItem;
+    using BlankItem::BlankItem;
 };
 
 TEST (Builder, FirstRegistrationOfANameWins)

@@ -3,7 +3,6 @@
 
 #include "BuilderFixture.h"
 
-#include "layout/engine/GenericItem.h"
 #include "layout/engine/Stylesheet.h"
 #include "layout/engine/Vocabulary.h"
 

@@ -12,15 +12,15 @@ namespace
 
 using Rect = juce::Rectangle<int>;
 
-// One 100 x 100 item filling a "contents" root. An "EqComponent" stands in as a widget
-// that paints nothing, so every pixel is the decoration's.
+// One 100 x 100 item filling a "contents" root. A "Blank" item's widget paints nothing,
+// so every pixel is the decoration's.
 struct Rendered
 {
-    explicit Rendered (const juce::String& attributes, const juce::String& element = "EqComponent",
+    explicit Rendered (const juce::String& attributes, const juce::String& element = "Blank",
                        const juce::String& children = {})
         : panel (layoutWith ("display=\"contents\"", "<" + element + " id=\"item\" " + attributes + ">" + children
                                                        + "</" + element + ">"),
-                 100, 100)
+                 100, 100, registerBlankItem)
     {
         image = panel.parent.createComponentSnapshot (panel.parent.getLocalBounds(), true, 1.0f);
     }
@@ -162,11 +162,11 @@ TEST (Decoration, BackgroundGradient)
 TEST (Decoration, ContainerBackgroundIsPaintedOnce)
 {
     // A see-through background looks the same in the padding and behind the children.
-    Rendered translucent ("background-color=\"80ff0000\" padding=\"10\"", "View", "<EqComponent/>");
+    Rendered translucent ("background-color=\"80ff0000\" padding=\"10\"", "View", "<Blank/>");
     EXPECT_NEAR (translucent.at (5, 5).getAlpha(), 0x80, 2);
     EXPECT_NEAR (translucent.at (50, 50).getAlpha(), 0x80, 2);
 
-    Rendered opaque ("background-color=\"ff0000ff\" padding=\"10\"", "View", "<EqComponent/>");
+    Rendered opaque ("background-color=\"ff0000ff\" padding=\"10\"", "View", "<Blank/>");
     expectColour (opaque.at (5, 5), 0xff0000ff, "padding");
     expectColour (opaque.at (50, 50), 0xff0000ff, "behind the child");
 

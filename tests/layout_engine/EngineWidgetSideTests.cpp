@@ -3,7 +3,6 @@
 
 #include "EngineFixture.h"
 
-#include "layout/engine/StandardLookAndFeels.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +116,6 @@ TEST (LookAndFeels, StandardNamesAreRegisteredAndNodesFindThemByTheCascade)
                                        "CustomSliderLookAndFeel_NoForeImage", "CustomTextEditor", "LookAndFeel_V1",
                                        "LookAndFeel_V2", "LookAndFeel_V3", "LookAndFeel_V4", "Skeuomorphic", "TavrinCrest" };
     EXPECT_EQ (stylesheet.listLookAndFeelNames(), expected);
-    EXPECT_EQ (listStandardLookAndFeelNames().size(), 11);
 
     const auto root = engine.builder->getRootViewNode();
     auto* defaultLook = stylesheet.lookAndFeelForNode (root.getChild (0));     // "TavrinCrest" by default
@@ -150,24 +148,4 @@ TEST (LookAndFeels, ATakenNameKeepsItsFirstObject)
 
     engine.builder.reset();     // the stylesheet owns its looks until the builder goes
     EXPECT_TRUE (firstDestroyed);
-}
-
-TEST (LookAndFeels, ItemLibraryCanPutItsOwnLooksBehindTheStandardNames)
-{
-    bool destroyed = false;
-    EXPECT_FALSE (setStandardLookAndFeelMaker ("NotAStandardName", [&] { return std::make_unique<FlaggedLook> (destroyed); }));
-    EXPECT_FALSE (setStandardLookAndFeelMaker ("CustomTextEditor", nullptr));
-
-    ASSERT_TRUE (setStandardLookAndFeelMaker ("CustomTextEditor", [&] { return std::make_unique<FlaggedLook> (destroyed); }));
-    {
-        test::Engine engine;
-        engine.builder->registerStandardLookAndFeels();
-        juce::ValueTree node (IDs::label);
-        node.setProperty (IDs::lookAndFeel, "CustomTextEditor", nullptr);
-        EXPECT_NE (dynamic_cast<FlaggedLook*> (engine.stylesheet().lookAndFeelForNode (node)), nullptr);
-    }
-    EXPECT_TRUE (destroyed);
-
-    // Put the table back as it was for the other tests of this program.
-    setStandardLookAndFeelMaker ("CustomTextEditor", [] { return std::make_unique<juce::LookAndFeel_V4>(); });
 }

@@ -250,7 +250,7 @@ TEST (AudioFeed, ABuiltLayoutRepaintsAtItsContainersRate)
     AnalyserSource* spectrum = nullptr;
     LevelSource* levels = nullptr;
 
-    AudioItemPanel panel (layout, 960, 310, [&] (GuiState& state)
+    ItemPanel panel (layout, 960, 310, [&] (GuiState& state)
     {
         auto scopeSource = std::make_unique<CountingOscilloscope>();
         auto spectrumSource = std::make_unique<AnalyserSource>();

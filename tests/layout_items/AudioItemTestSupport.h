@@ -2,7 +2,6 @@
 
 #include "ItemTestSupport.h"
 
-#include "layout/items/AudioLayoutItems.h"
 #include "layout/items/PlotItem.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -84,15 +83,5 @@ inline void writeArtifact (const juce::Image& image, const juce::String& fileNam
     if (out.openedOk())
         juce::PNGImageFormat().writeImageToStream (image, out);
 }
-
-/** A layout panel with both item libraries installed. */
-struct AudioItemPanel  : ItemPanel
-{
-    AudioItemPanel (const juce::String& layoutText, int width, int height,
-                    std::function<void (GuiState&)> addObjects = {})
-        : ItemPanel ((installAudioLayoutItems(), layoutText), width, height, std::move (addObjects))
-    {
-    }
-};
 
 } // namespace tavrin::test

@@ -210,7 +210,6 @@ struct ProcessorPanel
 {
     explicit ProcessorPanel (const juce::String& children)
     {
-        installLayoutItems();
         parent.setSize (300, 120);
         builder.registerStandardLookAndFeels();
         builder.registerStandardFactories();

@@ -236,7 +236,7 @@ TEST (EqComponent, TimerTurnsBlocksIntoTheNewestCurve)
 
 TEST (EqComponentItem, FromALayoutShowsItsGrid)
 {
-    AudioItemPanel panel (layoutWith ("<EqComponent id=\"eq\"/>"), 580, 300);
+    ItemPanel panel (layoutWith ("<EqComponent id=\"eq\"/>"), 580, 300);
     auto& eq = panel.item<EqComponentItem> ("eq").getEqComponent();
     EXPECT_EQ (eq.getBounds(), juce::Rectangle<int> (0, 0, 580, 300));
     EXPECT_FALSE (eq.isTimerRunning());

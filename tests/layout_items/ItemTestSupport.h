@@ -9,7 +9,6 @@
 #include "layout/engine/GuiItem.h"
 #include "layout/engine/GuiState.h"
 #include "layout/engine/ResourceProvider.h"
-#include "layout/items/LayoutItems.h"
 #include "resources/ResourceStore.h"
 
 #include <map>
@@ -122,14 +121,13 @@ struct PanelParent  : juce::Component
 };
 
 //==============================================================================
-/** A layout built the way the panels build theirs, with this library's items and looks
-    installed: size, standard tables, triggers, layout text, build. */
+/** A layout built the way the panels build theirs: size, standard tables, triggers,
+    layout text, build. */
 struct ItemPanel
 {
     ItemPanel (const juce::String& layoutText, int width, int height,
                std::function<void (GuiState&)> registerTriggers = {})
     {
-        installLayoutItems();
         parent.setSize (width, height);
 
         builder.registerStandardLookAndFeels();

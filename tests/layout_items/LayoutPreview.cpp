@@ -145,7 +145,6 @@ public:
     void initialise (const juce::String&) override
     {
         setResourceProvider (&StoredResources::get());
-        installLayoutItems();
 
         const auto arguments = getCommandLineParameterArray();
 

@@ -19,10 +19,10 @@ struct MeterObjects
     LevelSource* levels = nullptr;
 };
 
-struct OneMeter  : MeterObjects, AudioItemPanel
+struct OneMeter  : MeterObjects, ItemPanel
 {
     explicit OneMeter (const juce::String& attributes = "source=\"levels\"", int width = 20, int height = 108)
-        : AudioItemPanel (layoutWith ("<Meter id=\"meter\" " + attributes + "/>"), width, height,
+        : ItemPanel (layoutWith ("<Meter id=\"meter\" " + attributes + "/>"), width, height,
                           [this] (GuiState& state)
                           {
                               auto made = std::make_unique<LevelSource> (1);

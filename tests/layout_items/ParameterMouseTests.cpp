@@ -65,8 +65,6 @@ TEST (ParameterMouse, RealPointerInputMovesTheParametersAndTheWidgetsFollowThem)
     if (! canClickOnTheDisplay())
         GTEST_SKIP() << "needs an X display and xdotool";
 
-    installLayoutItems();
-
     zrv51test::TestProcessor processor;
     ProcessorState state (processor);
     GuiBuilder builder (state);

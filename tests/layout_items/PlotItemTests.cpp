@@ -18,10 +18,10 @@ struct PlotObjects
     BandSource* band = nullptr;
 };
 
-struct OnePlot  : PlotObjects, AudioItemPanel
+struct OnePlot  : PlotObjects, ItemPanel
 {
     explicit OnePlot (const juce::String& attributes = "source=\"band\"", int width = 100, int height = 50)
-        : AudioItemPanel (layoutWith ("<Plot id=\"plot\" " + attributes + "/>"), width, height,
+        : ItemPanel (layoutWith ("<Plot id=\"plot\" " + attributes + "/>"), width, height,
                           [this] (GuiState& state)
                           {
                               auto made = std::make_unique<BandSource>();
@@ -196,7 +196,7 @@ TEST (PlotItem, ItsContainerRunsThePlotTimerAtItsRate)
     for (const auto& c : cases)
     {
         const juce::String view = juce::String ("<View display=\"contents\"") + (*c.rate != 0 ? juce::String (" repaint-hz=\"") + c.rate + "\"" : juce::String()) + ">";
-        AudioItemPanel panel ("<?xml version=\"1.0\" encoding=\"utf-8\"?><layout>" + view
+        ItemPanel panel ("<?xml version=\"1.0\" encoding=\"utf-8\"?><layout>" + view
                                 + "<Plot id=\"plot\"/></View></layout>", 100, 50);
         auto* root = panel.builder.getRootItem();
         ASSERT_NE (root, nullptr);

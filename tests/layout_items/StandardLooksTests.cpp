@@ -5,14 +5,15 @@
 
 #include "ItemTestSupport.h"
 
-#include "layout/engine/StandardLookAndFeels.h"
 #include "layout/engine/Stylesheet.h"
+#include "layout/engine/Vocabulary.h"
 #include "layout/items/JuceLookAndFeels.h"
 #include "layout/items/Skeuomorphic.h"
 #include "layout/items/TavrinLookAndFeel.h"
 
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace tavrin::test
@@ -25,32 +26,40 @@ struct NamedLook
 {
     const char* name;
     std::function<bool (juce::LookAndFeel*)> isExpectedType;
+    std::function<std::unique_ptr<juce::LookAndFeel>()> make;
 };
 
 template <typename LookType>
-std::function<bool (juce::LookAndFeel*)> isA()
+NamedLook lookNamed (const char* name)
 {
-    return [] (juce::LookAndFeel* look) { return dynamic_cast<LookType*> (look) != nullptr; };
+    return { name,
+             [] (juce::LookAndFeel* look) { return look != nullptr && typeid (*look) == typeid (LookType); },
+             [] { return std::make_unique<LookType>(); } };
 }
 
 const std::vector<NamedLook>& standardLooks()
 {
     static const std::vector<NamedLook> looks
     {
-        { "TavrinCrest",    isA<tavrin::LookAndFeel>() },
-        { "Skeuomorphic",   isA<Skeuomorphic>() },
-        { "LookAndFeel_V4", isA<JuceLookAndFeel_V4>() },
-        { "LookAndFeel_V3", isA<JuceLookAndFeel_V3>() },
-        { "LookAndFeel_V2", isA<JuceLookAndFeel_V2>() },
+        lookNamed<tavrin::LookAndFeel> ("TavrinCrest"),
+        lookNamed<Skeuomorphic> ("Skeuomorphic"),
+        lookNamed<JuceLookAndFeel_V4> ("LookAndFeel_V4"),
+        lookNamed<JuceLookAndFeel_V3> ("LookAndFeel_V3"),
+        lookNamed<JuceLookAndFeel_V2> ("LookAndFeel_V2"),
     };
 
     return looks;
 }
 
+/** A look of its own for a test, of the class the standard table puts behind the name. */
 std::unique_ptr<juce::LookAndFeel> makeLook (const char* name)
 {
-    installLayoutItems();
-    return makeStandardLookAndFeel (name);
+    for (const auto& look : standardLooks())
+        if (juce::String (look.name) == name)
+            return look.make();
+
+    ADD_FAILURE() << "not one of the five looks: " << name;
+    return std::make_unique<juce::LookAndFeel_V4>();
 }
 
 int countPixels (const juce::Image& image, std::function<bool (juce::Colour)> matches,
@@ -236,16 +245,24 @@ void writeContactSheet (const std::vector<std::vector<juce::Image>>& cells, cons
 //==============================================================================
 TEST (StandardLooks, EachNameGivesItsLookAndItemsGetTavrinCrestByDefault)
 {
-    for (const auto& look : standardLooks())
+    GuiState state;
+    GuiBuilder builder (state);
+    builder.registerStandardLookAndFeels();
+
+    auto registered = [&] (const char* name)
     {
-        auto made = makeLook (look.name);
-        EXPECT_TRUE (look.isExpectedType (made.get())) << look.name;
-    }
+        juce::ValueTree node (IDs::label);
+        node.setProperty (IDs::lookAndFeel, name, nullptr);
+        return builder.getStylesheet().lookAndFeelForNode (node);
+    };
+
+    for (const auto& look : standardLooks())
+        EXPECT_TRUE (look.isExpectedType (registered (look.name))) << look.name;
 
     // The framework's first look stays behind its own name.
-    auto v1 = makeLook ("LookAndFeel_V1");
-    EXPECT_NE (dynamic_cast<juce::LookAndFeel_V1*> (v1.get()), nullptr);
-    EXPECT_EQ (dynamic_cast<JuceLookAndFeel_V2*> (v1.get()), nullptr);
+    auto* v1 = registered ("LookAndFeel_V1");
+    ASSERT_NE (v1, nullptr);
+    EXPECT_EQ (typeid (*v1), typeid (juce::LookAndFeel_V1));
 
     ItemPanel panel (layoutWith ("<Label id=\"plain\" text=\"Gain\"/>"
                                  "<Slider id=\"knob\" lookAndFeel=\"Skeuomorphic\"/>"

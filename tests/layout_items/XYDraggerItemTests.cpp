@@ -21,7 +21,6 @@ struct ProcessorPanel
 {
     ProcessorPanel (const juce::String& layoutText, int width, int height)
     {
-        installLayoutItems();
         parent.setSize (width, height);
         builder.registerStandardLookAndFeels();
         builder.registerStandardFactories();
