@@ -4,6 +4,7 @@
 #include "layout/engine/ParameterViewTree.h"
 #include "layout/engine/StyleValues.h"
 #include "layout/engine/Stylesheet.h"
+#include "layout/items/PlotItem.h"
 
 namespace tavrin
 {
@@ -207,6 +208,10 @@ juce::ValueTree ProcessorBase::makeDefaultGuiTree()
 
     juce::ValueTree root (viewId);
     root.setProperty ("id", "root", nullptr);
+
+    if (auto plotView = makePlotViewTree (state); plotView.isValid())
+        root.appendChild (plotView, nullptr);
+
     root.appendChild (makeParameterViewTree (getParameterTree()), nullptr);
     layout.appendChild (root, nullptr);
     return layout;

@@ -100,7 +100,8 @@ public:
     virtual void setUpBuilder (GuiBuilder& builder);
 
     /** A "layout" with the built-in Style and a root "View" ("id" "root") holding the
-        parameter view of the processor's parameters. */
+        plot view of the state's plot sources (when it has any, see makePlotViewTree),
+        then the parameter view of the processor's parameters. */
     virtual juce::ValueTree makeDefaultGuiTree();
 
     /** Called after each state restore; does nothing here. */

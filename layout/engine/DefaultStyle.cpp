@@ -1,5 +1,3 @@
-#include "layout/engine/DefaultStyle.h"
-
 #include "layout/engine/Stylesheet.h"
 #include "layout/engine/Vocabulary.h"
 
@@ -63,26 +61,6 @@ juce::ValueTree Stylesheet::makeBuiltInStyle()
     style.appendChild (classes, nullptr);
     style.appendChild (types, nullptr);
     return style;
-}
-
-juce::ValueTree makePlotViewTree (const juce::StringArray& plotSourceIds)
-{
-    if (plotSourceIds.isEmpty())
-        return {};
-
-    static const char* const plotColours[] { "orange", "blue", "red", "silver", "green", "cyan", "brown", "white" };
-
-    juce::ValueTree view (IDs::view);
-    view.setProperty (IDs::id, "plot-view", nullptr);
-    view.setProperty (IDs::className, "plot-view", nullptr);
-
-    for (int i = 0; i < plotSourceIds.size(); ++i)
-        view.appendChild (makeEntry (IDs::plot, { { IDs::source, plotSourceIds[i] },
-                                                  { IDs::className, "transparent" },
-                                                  { IDs::plotColor, plotColours[i % juce::numElementsInArray (plotColours)] } }),
-                          nullptr);
-
-    return view;
 }
 
 } // namespace tavrin

@@ -4,7 +4,8 @@
 
 /**
     The default GUI tree of a plug-in without a layout: one control per parameter of its
-    processor. Kept apart from DefaultStyle.h, which needs no audio classes.
+    processor. Kept apart from the model files, which need no audio classes; the plot
+    view beside it is the item library's (makePlotViewTree, layout/items/PlotItem.h).
 */
 namespace tavrin
 {

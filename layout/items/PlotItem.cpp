@@ -190,4 +190,30 @@ std::vector<EditableProperty> PlotItem::editableProperties()
     };
 }
 
+//==============================================================================
+juce::ValueTree makePlotViewTree (const GuiState& state)
+{
+    const auto sourceIds = state.getObjectIDsByType<PlotSource>();
+
+    if (sourceIds.isEmpty())
+        return {};
+
+    static const char* const plotColours[] { "orange", "blue", "red", "silver", "green", "cyan", "brown", "white" };
+
+    juce::ValueTree view (IDs::view);
+    view.setProperty (IDs::id, "plot-view", nullptr);
+    view.setProperty (IDs::className, "plot-view", nullptr);
+
+    for (int i = 0; i < sourceIds.size(); ++i)
+    {
+        juce::ValueTree plot (IDs::plot);
+        plot.setProperty (IDs::source, sourceIds[i], nullptr);
+        plot.setProperty (IDs::className, "transparent", nullptr);
+        plot.setProperty (IDs::plotColor, plotColours[i % juce::numElementsInArray (plotColours)], nullptr);
+        view.appendChild (plot, nullptr);
+    }
+
+    return view;
+}
+
 } // namespace tavrin

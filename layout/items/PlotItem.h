@@ -164,4 +164,15 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlotItem)
 };
 
+//==============================================================================
+/** The default view of a state's plot sources, for a plug-in without a layout: a "View"
+    ("id" and "class" "plot-view") holding one "Plot" per plot source of the state's
+    object map, in map order, each with "source" = the source's id, class "transparent"
+    and a "plot-color" taken in turn from orange, blue, red, silver, green, cyan, brown
+    and white. A state without plot sources gives an invalid tree.
+
+    @see ProcessorBase::makeDefaultGuiTree
+*/
+juce::ValueTree makePlotViewTree (const GuiState& state);
+
 } // namespace tavrin

@@ -15,6 +15,7 @@
 #include "layout/items/ListBoxItem.h"
 #include "layout/items/MidiItems.h"
 #include "layout/items/PlotItem.h"
+#include "layout/items/PlotSources.h"
 #include "layout/items/ProgressBarItem.h"
 #include "layout/items/Skeuomorphic.h"
 #include "layout/items/SliderItem.h"
@@ -171,6 +172,45 @@ TEST (PluginEditor, TheDefaultBuilderHasTheStandardItemsAndLooks)
         auto* look = builder.getStylesheet().lookAndFeelForNode (node);
         ASSERT_NE (look, nullptr) << c.name;
         EXPECT_EQ (typeid (*look), c.type) << c.name;
+    }
+}
+
+// The default layout shows the state's plot sources above the parameters; a state with
+// objects but no plot source among them gets the parameters alone.
+TEST (PluginEditor, TheDefaultLayoutPlotsThePlotSourcesAboveTheParameters)
+{
+    {
+        TestPlugin plugin;
+        auto scope = std::make_unique<OscilloscopeSource>();
+        auto* source = scope.get();
+        plugin.getProcessorState().setObject ("scope", std::move (scope));
+        HostedEditor host (plugin);
+        ASSERT_NE (host.editor, nullptr);
+
+        const auto view = rootView (plugin);
+        ASSERT_EQ (view.getNumChildren(), 2);
+
+        const auto plotView = view.getChild (0);
+        EXPECT_TRUE (plotView.hasType (IDs::view));
+        EXPECT_EQ (plotView[IDs::id].toString(), "plot-view");
+        ASSERT_EQ (plotView.getNumChildren(), 1);
+        EXPECT_TRUE (plotView.getChild (0).hasType (IDs::plot));
+        EXPECT_EQ (plotView.getChild (0)[IDs::source].toString(), "scope");
+        EXPECT_EQ (view.getChild (1)[IDs::className].toString(), "parameters nomargin");
+
+        // The plot the editor built draws that source.
+        auto* plot = dynamic_cast<PlotItem*> (host.editor->getBuilder().findItemForNode (plotView.getChild (0)));
+        ASSERT_NE (plot, nullptr);
+        EXPECT_EQ (plot->getPlotComponent().getPlotSource(), source);
+    }
+    {
+        TestPlugin plugin;
+        plugin.getProcessorState().setObject ("other", std::make_unique<GuiState::ObjectBase>());
+        HostedEditor host (plugin);
+
+        const auto view = rootView (plugin);
+        ASSERT_EQ (view.getNumChildren(), 1);
+        EXPECT_EQ (view.getChild (0)[IDs::className].toString(), "parameters nomargin");
     }
 }
 

@@ -1,6 +1,5 @@
 #include "EngineFixture.h"
 
-#include "layout/engine/DefaultStyle.h"
 #include "layout/engine/LayoutDocument.h"
 
 #include <gtest/gtest.h>
@@ -206,30 +205,4 @@ TEST (GuiStateObjects, LookupsCheckTheTypeAndEditorSizeNeedsBothSides)
     EXPECT_TRUE (state.readLastEditorSize (width, height));
     EXPECT_EQ (width, 640);
     EXPECT_EQ (height, 480);
-}
-
-TEST (DefaultTrees, PlotViewHasOnePlotPerSourceWithColoursInTurn)
-{
-    EXPECT_FALSE (makePlotViewTree ({}).isValid());
-
-    juce::StringArray ids;
-    for (int i = 1; i <= 9; ++i)
-        ids.add ("source" + juce::String (i));
-
-    const auto view = makePlotViewTree (ids);
-    EXPECT_TRUE (view.hasType (IDs::view));
-    EXPECT_EQ (view[IDs::id].toString(), "plot-view");
-    EXPECT_EQ (view[IDs::className].toString(), "plot-view");
-    ASSERT_EQ (view.getNumChildren(), 9);
-
-    const char* colours[] { "orange", "blue", "red", "silver", "green", "cyan", "brown", "white", "orange" };
-
-    for (int i = 0; i < 9; ++i)
-    {
-        const auto plot = view.getChild (i);
-        EXPECT_TRUE (plot.hasType (IDs::plot));
-        EXPECT_EQ (plot[IDs::source].toString(), ids[i]);
-        EXPECT_EQ (plot[IDs::className].toString(), "transparent");
-        EXPECT_EQ (plot[IDs::plotColor].toString(), colours[i]);
-    }
 }

@@ -23,14 +23,14 @@ struct OneMeter  : MeterObjects, ItemPanel
 {
     explicit OneMeter (const juce::String& attributes = "source=\"levels\"", int width = 20, int height = 108)
         : ItemPanel (layoutWith ("<Meter id=\"meter\" " + attributes + "/>"), width, height,
-                          [this] (GuiState& state)
-                          {
-                              auto made = std::make_unique<LevelSource> (1);
-                              levels = made.get();
-                              state.setObject ("levels", std::move (made));
-                              state.setObject ("empty", std::make_unique<LevelSource>());
-                              state.setObject ("plot", std::make_unique<BandSource>());
-                          })
+                     [this] (GuiState& state)
+                     {
+                         auto made = std::make_unique<LevelSource> (1);
+                         levels = made.get();
+                         state.setObject ("levels", std::move (made));
+                         state.setObject ("empty", std::make_unique<LevelSource>());
+                         state.setObject ("plot", std::make_unique<BandSource>());
+                     })
     {
     }
 

@@ -1,9 +1,11 @@
 // The "Plot" element: its plot component follows the source its own "source" attribute
 // names, redraws its paths only when the source has newer data, fades earlier frames by
 // its decay factor, fills with its colours or gradient, and lets its container repaint
-// it while it has new data.
+// it while it has new data; and the default view of a state's plot sources.
 
 #include "AudioItemTestSupport.h"
+
+#include "layout/engine/Vocabulary.h"
 
 namespace tavrin::test
 {
@@ -22,13 +24,13 @@ struct OnePlot  : PlotObjects, ItemPanel
 {
     explicit OnePlot (const juce::String& attributes = "source=\"band\"", int width = 100, int height = 50)
         : ItemPanel (layoutWith ("<Plot id=\"plot\" " + attributes + "/>"), width, height,
-                          [this] (GuiState& state)
-                          {
-                              auto made = std::make_unique<BandSource>();
-                              band = made.get();
-                              state.setObject ("band", std::move (made));
-                              state.setObject ("other", std::make_unique<GuiState::ObjectBase>());
-                          })
+                     [this] (GuiState& state)
+                     {
+                         auto made = std::make_unique<BandSource>();
+                         band = made.get();
+                         state.setObject ("band", std::move (made));
+                         state.setObject ("other", std::make_unique<GuiState::ObjectBase>());
+                     })
     {
     }
 
@@ -197,12 +199,47 @@ TEST (PlotItem, ItsContainerRunsThePlotTimerAtItsRate)
     {
         const juce::String view = juce::String ("<View display=\"contents\"") + (*c.rate != 0 ? juce::String (" repaint-hz=\"") + c.rate + "\"" : juce::String()) + ">";
         ItemPanel panel ("<?xml version=\"1.0\" encoding=\"utf-8\"?><layout>" + view
-                                + "<Plot id=\"plot\"/></View></layout>", 100, 50);
+                           + "<Plot id=\"plot\"/></View></layout>", 100, 50);
         auto* root = panel.builder.getRootItem();
         ASSERT_NE (root, nullptr);
         EXPECT_EQ (root->isPlotRefreshRunning(), c.running) << c.rate;
 
         EXPECT_EQ (root->getRefreshRate(), c.hz) << c.rate;
+    }
+}
+
+//==============================================================================
+// The default view of a plug-in's plot sources: one plot per plot source of the state,
+// in map order, other objects left out, the colours in turn.
+TEST (PlotView, HasOnePlotPerPlotSourceWithColoursInTurn)
+{
+    GuiState state;
+    state.setObject ("level", std::make_unique<GuiState::ObjectBase>());
+    EXPECT_FALSE (makePlotViewTree (state).isValid());
+
+    juce::StringArray ids;
+
+    for (int i = 1; i <= 9; ++i)
+    {
+        ids.add ("source" + juce::String (i));
+        state.setObject (ids[i - 1], std::make_unique<BandSource>());
+    }
+
+    const auto view = makePlotViewTree (state);
+    EXPECT_TRUE (view.hasType (IDs::view));
+    EXPECT_EQ (view[IDs::id].toString(), "plot-view");
+    EXPECT_EQ (view[IDs::className].toString(), "plot-view");
+    ASSERT_EQ (view.getNumChildren(), 9);
+
+    const char* colours[] { "orange", "blue", "red", "silver", "green", "cyan", "brown", "white", "orange" };
+
+    for (int i = 0; i < 9; ++i)
+    {
+        const auto plot = view.getChild (i);
+        EXPECT_TRUE (plot.hasType (IDs::plot));
+        EXPECT_EQ (plot[IDs::source].toString(), ids[i]);
+        EXPECT_EQ (plot[IDs::className].toString(), "transparent");
+        EXPECT_EQ (plot[IDs::plotColor].toString(), colours[i]);
     }
 }
 
