@@ -4,6 +4,8 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <vector>
+
 namespace tavrin
 {
 
@@ -96,10 +98,23 @@ void ApplicationSettings::reloadSteps()
         const juce::ScopedValueSetter<bool> noNestedSaves (reloading, true);
 
         settings.copyPropertiesFrom (loaded, nullptr);
-        settings.removeAllChildren (nullptr);
+
+        // The file's children go in before the old ones come out, and only the children
+        // there at the start are removed. A listener may answer a removal by adding a child
+        // of its own (the MIDI mapper keeps a "mappings" child in the tree at all times):
+        // the framework's remove-all, which removes until none is left, would then never
+        // end, and a child made while the tree was empty would stand before the file's own
+        // one. This way such a listener finds the file's child already in place.
+        std::vector<juce::ValueTree> oldChildren;
+
+        for (const auto& child : settings)
+            oldChildren.push_back (child);
 
         for (const auto& child : loaded)
             settings.appendChild (child.createCopy(), nullptr);
+
+        for (auto old = oldChildren.rbegin(); old != oldChildren.rend(); ++old)
+            settings.removeChild (*old, nullptr);
 
         settings.addListener (this);
     }

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -181,6 +186,132 @@ TEST (MidiParameterMapperTest, EntriesBecomeTheTableButNeverControllerZeroOrEmpt
     EXPECT_EQ (juce::String ("parameter"), entry.getPropertyName (1).toString());
 
     mapper.getMappingSettings().removeAllChildren (nullptr);
+}
+
+/** Ends the test run when a step has not returned within its time: a step that never
+    returns fails the run instead of holding up the whole suite until ctest gives up. */
+class Watchdog
+{
+public:
+    Watchdog (const char* stepName, int seconds)
+        : thread ([this, stepName, seconds]
+          {
+              std::unique_lock<std::mutex> lock (mutex);
+
+              if (! finished.wait_for (lock, std::chrono::seconds (seconds), [this] { return done; }))
+              {
+                  std::fprintf (stderr, "%s did not return within %d s\n", stepName, seconds);
+                  std::fflush (stderr);
+                  std::_Exit (1);
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+
+        finished.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread thread;
+};
+
+TEST (MidiParameterMapperTest, ReloadsOfTheSettingsFileEndWithTheFilesMappingsInEffect)
+{
+    TestProcessor processor;
+    tavrin::ProcessorState state (processor);
+    auto& settings = state.getEditorSettings();
+    auto& mapper = state.getMidiMapper();
+
+    // Lock names are machine-wide: the file gets a name of its own.
+    const auto folder = juce::File::createTempFile ("mapper-settings");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("mapper-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".settings");
+
+    // The settings object is shared by the process: it must leave this test without a file.
+    const struct Cleanup
+    {
+        ~Cleanup()
+        {
+            settings.stopTimer();
+            settings.setSettingsFile ({});
+            folder.deleteRecursively();
+            juce::File ("/var/tmp").getChildFile (file.getFileName() + ".lock").deleteFile();
+        }
+
+        tavrin::ApplicationSettings& settings;
+        const juce::File& folder;
+        const juce::File& file;
+    } cleanup { settings, folder, file };
+
+    const auto mappingsOf = [&settings]
+    {
+        int count = 0;
+
+        for (const auto& child : settings.getSettings())
+            count += child.hasType (tavrin::IDs::mappings) ? 1 : 0;
+
+        return count;
+    };
+
+    // Set on a file that holds no mappings: the tree is the file's, with the one empty
+    // "mappings" child the mapper keeps there.
+    state.mapMidiController (3, "level");
+    file.replaceWithText ("<Settings/>");
+    {
+        const Watchdog watchdog ("setSettingsFile", 60);
+        settings.setSettingsFile (file);
+    }
+    EXPECT_EQ (0, settings.getSettings().getNumProperties());
+    ASSERT_EQ (1, settings.getSettings().getNumChildren());
+    EXPECT_EQ (0, mapper.getMappingSettings().getNumChildren());
+    EXPECT_TRUE (mapper.getParametersForController (3).empty());
+
+    // Another writer maps a controller; a load finds it.
+    file.replaceWithText ("<Settings colour=\"blue\"><Other/><mappings>"
+                          "<mapping cc=\"7\" parameter=\"gain\"/></mappings></Settings>");
+    {
+        const Watchdog watchdog ("load", 60);
+        settings.load();
+    }
+    EXPECT_EQ (juce::String ("blue"), settings.getSettings()["colour"].toString());
+    ASSERT_EQ (2, settings.getSettings().getNumChildren());
+    EXPECT_EQ (1, mappingsOf());
+    EXPECT_EQ (std::vector<juce::RangedAudioParameter*> { processor.gain }, mapper.getParametersForController (7));
+
+    // ... and maps another one in its place; the poll finds that.
+    file.replaceWithText ("<Settings><mappings><mapping cc=\"9\" parameter=\"level\"/>"
+                          "<mapping cc=\"9\" parameter=\"mode\"/></mappings></Settings>");
+    {
+        const Watchdog watchdog ("the poll", 60);
+        settings.startPolling (10);
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+        while (mapper.getParametersForController (9).empty() && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        settings.stopTimer();
+    }
+    EXPECT_FALSE (settings.getSettings().hasProperty ("colour"));
+    EXPECT_EQ (1, settings.getSettings().getNumChildren());
+    EXPECT_EQ (1, mappingsOf());
+    EXPECT_TRUE (mapper.getParametersForController (7).empty());
+    EXPECT_EQ ((std::vector<juce::RangedAudioParameter*> { processor.level, processor.mode }), mapper.getParametersForController (9));
+
+    // The reloaded mappings are the ones the mapper adds to.
+    state.mapMidiController (7, "bypass");
+    EXPECT_EQ (std::vector<juce::RangedAudioParameter*> { processor.bypass }, mapper.getParametersForController (7));
+    EXPECT_TRUE (file.loadFileAsString().contains ("bypass"));
 }
 
 //==============================================================================
