@@ -59,6 +59,43 @@ TEST (ToolBoxFiles, ASavedLayoutLoadsBackAsTheSameTree)
     EXPECT_EQ (other.toolBox->getAutosaveFile(), temp.folder.getChildFile ("panel.sav.xml"));
 }
 
+// After a load the properties editor edits the loaded document: its Style, and no node
+// of the replaced one (neither the selected node nor a style entry shown from the menu).
+TEST (ToolBoxFiles, TheViewsEditTheLoadedDocument)
+{
+    TempFolder temp;
+    const auto file = temp.folder.getChildFile ("labels.xml");
+    file.replaceWithText (R"(<layout><Styles><Style name="labels"><Types><Label/></Types></Style></Styles>)"
+                          R"(<View id="loaded"><Label id="fresh"/></View></layout>)");
+
+    EditedWindow<> w;
+    auto& properties = w.toolBox->getPropertiesEditor();
+    const auto oldStyle = w.builder.getStylesheet().getCurrentStyle();
+
+    const juce::ValueTree oldShown[] = { w.node ("gain"), oldStyle.getChildWithName ("Types").getChild (0) };
+
+    for (const auto& shown : oldShown)
+    {
+        ASSERT_TRUE (shown.isValid());
+
+        if (shown.isAChildOf (w.builder.getRootViewNode()))
+            w.toolBox->setSelectedNode (shown);
+        else
+            properties.showNode (shown);
+
+        ASSERT_EQ (properties.getShownNode(), shown);
+        w.toolBox->loadGUI (file);
+
+        const auto style = w.builder.getStylesheet().getCurrentStyle();
+        EXPECT_EQ (style["name"].toString(), "labels");
+        EXPECT_EQ (properties.getStyle(), style);
+        EXPECT_FALSE (properties.getShownNode().isValid()) << shown.getType().toString();
+        EXPECT_FALSE (w.builder.getSelectedNode().isValid());
+        EXPECT_EQ (properties.getStyleMenu().getText(), "Nothing selected");
+        EXPECT_NE (w.builder.findItemById ("fresh"), nullptr);
+    }
+}
+
 TEST (ToolBoxFiles, AFileThatIsNoLayoutOnlyBecomesTheLastLocation)
 {
     TempFolder temp;

@@ -11,6 +11,22 @@ from editor_host import EditorHost
 
 LAYOUT = (Path(__file__).resolve().parent / "edited-layout.xml").read_text()
 
+# A second layout to load, with a Style of its own that styles labels only.
+LABEL_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<layout>
+  <Styles>
+    <Style name="labels">
+      <Types>
+        <Label background-color="ff2060a0"/>
+      </Types>
+    </Style>
+  </Styles>
+  <View id="loaded" display="contents" background-color="ff203040">
+    <Label id="fresh" text="loaded" pos-x="20" pos-y="20" pos-width="120" pos-height="30"/>
+  </View>
+</layout>
+"""
+
 
 def host_path():
     return os.environ.get("ZRV51_EDITOR_HOST") or str(Path(__file__).resolve().parents[2] / "build" / "tests"
@@ -19,7 +35,8 @@ def host_path():
 
 class HostRun(EditorHost):
     def __init__(self, test):
-        super().__init__(test, host_path(), {"layout.xml": LAYOUT}, ["layout.xml", "state.txt"],
+        super().__init__(test, host_path(), {"layout.xml": LAYOUT, "labels.xml": LABEL_LAYOUT},
+                         ["layout.xml", "state.txt"],
                          lambda s: "toolbox" in s and "row.root" in s, "the host with its tool box")
 
     def node(self, node_id, state=None):
@@ -42,6 +59,15 @@ class HostRun(EditorHost):
     def select(self, item_id, point=None):
         return self.click_until(point or self.centre("item." + item_id), lambda s: s["selected"] == item_id,
                                 f"{item_id} selected")
+
+    def rows(self, state):
+        return sorted(key for key in state if key.startswith("row."))
+
+    def file_menu(self, entry):
+        """Picks an entry of the tool box's file menu."""
+        self.click(self.centre("button.File"))
+        self.wait_for(lambda s: "menu." + entry in s, "the file menu")
+        return self.choose(entry, f"the file menu's {entry!r}")
 
     def switch_edit_on(self):
         self.click(self.centre("button.Edit"))      # a switch: a second click would turn it off
@@ -92,6 +118,26 @@ class LayoutEditorTest(unittest.TestCase):
         state = host.wait_for(lambda s: host.node("pixels", s).get("pos-x") == "100", "the move undone")
         self.assertEqual(host.node("pixels", state)["pos-y"], "100")
         self.assertEqual(host.rect("item.pixels", state), before)
+
+    def test_a_loaded_layout_brings_its_style_and_drops_the_old_nodes(self):
+        host = HostRun(self)
+        state = host.click_until(host.centre("row.root"), lambda s: s["shown"] == "root", "the root view's properties")
+        types = lambda state: [entry for entry in state["styleMenu"].split("|") if entry.startswith("Type: ")]
+        self.assertNotEqual(types(state), ["Type: Label"])
+
+        host.file_menu("Load XML")
+        state = host.wait_for(lambda s: "dialog.filename" in s, "the load dialog")
+        host.type_into("filename", host.centre("dialog.filename", state), "labels.xml")
+        state = host.wait_for(lambda s: 'id="loaded"' in s.get("layout", "") and "dialog" not in s, "the loaded layout")
+        host.screenshot("editor-loaded")
+
+        # The properties editor edits the loaded document: its Style's entries in the
+        # menu, and no node of the layout that was replaced (edits there would be lost).
+        self.assertEqual(types(state), ["Type: Label"])
+        self.assertTrue(state["shown"] == "" or state["shownInDocument"] == "1",
+                        f"the properties editor still shows {state['shown']!r} of the old layout")
+        self.assertEqual(state["selected"], "")
+        self.assertIn("row.loaded", state)
 
 
 if __name__ == "__main__":
