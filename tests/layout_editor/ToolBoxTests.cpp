@@ -257,12 +257,26 @@ TEST (ToolBoxKeys, DeleteCopyPasteUndoAndRedo)
     w.builder.getUndoManager().undo();
     w.builder.selectNode (w.builder.getRootViewNode());
     auto rootView = w.builder.getRootViewNode();
+    w.toolBox->setSelectedNode (w.node ("deep"));   // opens the rows down to it
+    const auto rowsBefore = w.toolBox->getTreeEditor().getTreeView().getNumRowsInTree();
+    ASSERT_GT (rowsBefore, 3);
+    w.builder.selectNode (rootView);
     EXPECT_TRUE (box.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey), &w.window));
     EXPECT_FALSE (w.builder.getGuiTree().getChildWithName (IDs::view).isValid());
 
+    auto& tree = w.toolBox->getTreeEditor().getTreeView();
+    EXPECT_EQ (tree.getRootItem(), nullptr);
+
+    // The tree pane shows the View again, with its rows open as they were.
     w.builder.getUndoManager().undo();
     EXPECT_EQ (w.builder.getGuiTree().getChildWithName (IDs::view), rootView);
     EXPECT_TRUE (w.builder.getGuiTree().isEquivalentTo (before));
+    EXPECT_EQ (w.toolBox->getTreeEditor().getShownTree(), rootView);
+    ASSERT_NE (tree.getRootItem(), nullptr);
+    EXPECT_EQ (tree.getNumRowsInTree(), rowsBefore);
+    auto* selectedRow = dynamic_cast<GUITreeEditor::GuiTreeItem*> (tree.getSelectedItem (0));
+    ASSERT_NE (selectedRow, nullptr);
+    EXPECT_EQ (selectedRow->getNode()[IDs::id].toString(), "deep");
 }
 
 //==============================================================================

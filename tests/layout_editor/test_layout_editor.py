@@ -139,6 +139,22 @@ class LayoutEditorTest(unittest.TestCase):
         self.assertEqual(state["selected"], "")
         self.assertIn("row.loaded", state)
 
+    def test_undoing_the_deleted_root_view_shows_its_rows_again(self):
+        host = HostRun(self)
+        host.click_until(host.centre("row.root"), lambda s: s["selected"] == "root" and s.get("treeFocused") == "1",
+                         "the root view's row selected")
+        state = host.key("Right", lambda s: "row.panel" in s and "row.flex" in s, "the root view's row opened")
+        rows = host.rows(state)
+
+        state = host.key("Delete", lambda s: "layout" not in s, "the root view deleted")
+        self.assertEqual(host.rows(state), [])
+
+        host.key("ctrl+z", lambda s: "layout" in s, "the delete undone")
+        state = host.wait_for(lambda s: host.rows(s) == rows, "the restored view's rows in the tree pane")
+        self.assertIn('id="root"', state["layout"])
+        self.assertEqual(state.get("selectedRow"), "root")
+        host.screenshot("editor-delete-undone")
+
 
 if __name__ == "__main__":
     unittest.main()
