@@ -155,6 +155,36 @@ class LayoutEditorTest(unittest.TestCase):
         self.assertEqual(state.get("selectedRow"), "root")
         host.screenshot("editor-delete-undone")
 
+    def test_saving_over_a_file_asks_first(self):
+        host = HostRun(self)
+        layout_file = host.home / "layout.xml"
+        original = layout_file.read_bytes()
+
+        # The dialog starts at the layout being edited; saving there would replace it.
+        host.file_menu("Save XML")
+        state = host.wait_for(lambda s: "dialog.accept" in s, "the save dialog")
+        host.click(host.centre("dialog.accept", state))
+        state = host.wait_for(lambda s: s.get("alert") == "File already exists", "the question before overwriting")
+        self.assertIn("alert.button.Overwrite", state)
+        host.screenshot("editor-overwrite-question")
+
+        # No: the file stays as it was, and the dialog stays open for another name.
+        host.click(host.centre("alert.button.Cancel", state))
+        state = host.wait_for(lambda s: "alert" not in s, "the question answered no")
+        self.assertIn("dialog.accept", state)
+        self.assertEqual(layout_file.read_bytes(), original)
+
+        # Yes: the layout replaces it, and the dialog closes.
+        host.click(host.centre("dialog.accept", state))
+        state = host.wait_for(lambda s: s.get("alert") == "File already exists", "the question asked again")
+        host.click(host.centre("alert.button.Overwrite", state))
+        host.wait_for(lambda s: "alert" not in s and "dialog" not in s, "the layout saved and the dialog closed")
+        saved = layout_file.read_bytes()
+        self.assertNotEqual(saved, original)
+        self.assertTrue(saved.endswith(b"\0"))
+        self.assertIn(b'<View id="root"', saved)
+        self.assertIn(b"<Styles>", saved)
+
 
 if __name__ == "__main__":
     unittest.main()
