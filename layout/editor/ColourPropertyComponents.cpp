@@ -255,8 +255,9 @@ void StyleColourPropertyComponent::colourPicked()
 {
     if (auto* panel = getOpenPanel())
     {
-        // Eight digits, so that the alpha comes back as it was written.
-        writeValue (colourToText (panel->selector.getCurrentColour()));
+        // All eight digits, alpha first, in the upper case the framework writes them in:
+        // the alpha comes back as it was picked.
+        writeValue (panel->selector.getCurrentColour().toDisplayString (true));
         refresh();
     }
 }

@@ -65,8 +65,8 @@ TEST_F (StyleEditorFixture, ColourRowShowsPaletteColours)
     EXPECT_EQ (target["background-color"].toString(), "$accent");
 }
 
-// Picking a colour writes all eight digits, so an almost transparent colour comes back
-// as it was picked; undo restores the old text.
+// Picking a colour writes all eight digits in upper case, alpha first, so an almost
+// transparent colour comes back as it was picked; undo restores the old text.
 TEST_F (StyleEditorFixture, ColourPanelWritesExactColours)
 {
     target.setProperty ("border-color", "ff00ff00", nullptr);
@@ -79,16 +79,24 @@ TEST_F (StyleEditorFixture, ColourPanelWritesExactColours)
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->selector.getCurrentColour(), juce::Colour (0xff00ff00));
 
-    for (const auto argb : { 0x05ff0000u, 0x00000000u, 0x0a0b0c0du })
+    const struct { juce::uint32 argb; const char* text; } picks[] =
+    {
+        { 0x05ff0000u, "05FF0000" },
+        { 0x00000000u, "00000000" },
+        { 0x0a0b0c0du, "0A0B0C0D" },
+    };
+
+    for (const auto& pick : picks)
     {
         undo().beginNewTransaction();
-        panel->selector.setCurrentColour (juce::Colour (argb));
-        ASSERT_TRUE (runUntil ([&] { return parseColourText (target["border-color"].toString()) == juce::Colour (argb); }))
+        panel->selector.setCurrentColour (juce::Colour (pick.argb));
+        ASSERT_TRUE (runUntil ([&] { return target["border-color"].toString() == pick.text; }))
             << target["border-color"].toString();
+        EXPECT_EQ (parseColourText (pick.text), juce::Colour (pick.argb));
     }
 
     undo().undo();
-    EXPECT_EQ (parseColourText (target["border-color"].toString()), juce::Colour (0x00000000));
+    EXPECT_EQ (target["border-color"].toString(), "00000000");
     closeAllCallOutBoxes();
 }
 
