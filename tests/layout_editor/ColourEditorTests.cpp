@@ -165,6 +165,28 @@ TEST_F (StopBarTest, OnlyTheFirstStopCannotBeDragged)
     EXPECT_FLOAT_EQ (stops()[1].first, 1.0f);
 }
 
+// A text may put stops past the ends, however far: the bar draws them at its ends (or
+// past them, out of sight), and the text writes back as it was read.
+TEST_F (StopBarTest, StopsPastTheEndsAreDrawnAtTheEnds)
+{
+    GuiState state;
+    GuiBuilder builder { state };
+    const juce::String text ("linear-gradient(0,-50% ffff0000,50% ff00ff00,1e30% ff0000ff)");
+    gradient.parse (text, builder.getStylesheet());
+    ASSERT_EQ (stops().size(), 3u);
+    EXPECT_FLOAT_EQ (stops()[2].first, 1.0e28f);
+
+    const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (349, 2).getARGB(), 0xff0000ffu);    // the far stop's marker at the end
+    EXPECT_EQ (image.getPixelAt (175, 2).getARGB(), 0xff00ff00u);    // the middle one where it is
+    EXPECT_EQ (image.getPixelAt (1, 2).getAlpha(), 0);               // the one before the start: out of sight
+
+    StyleGradient again;
+    again.parse (gradient.toString(), builder.getStylesheet());
+    EXPECT_EQ (again.toString(), gradient.toString());
+    EXPECT_TRUE (gradient.toString().startsWith ("linear-gradient(0,-50% ffff0000,50% ff00ff00,")) << gradient.toString();
+}
+
 // Every edit in the panel writes the whole gradient into the node; a transparent stop
 // stays transparent.
 TEST_F (StyleEditorFixture, GradientPanelEditsReachTheNode)
