@@ -255,8 +255,9 @@ void StyleColourPropertyComponent::colourPicked()
 {
     if (auto* panel = getOpenPanel())
     {
-        // Eight digits, so that the alpha comes back as it was written.
-        writeValue (colourToText (panel->selector.getCurrentColour()));
+        // All eight digits, alpha first, in the upper case the framework writes them in:
+        // the alpha comes back as it was picked.
+        writeValue (panel->selector.getCurrentColour().toDisplayString (true));
         refresh();
     }
 }
@@ -438,7 +439,9 @@ void StyleGradientPropertyComponent::GradientPanel::GradientStopSelect::paint (j
 
     for (const auto& [position, colour] : gradient.getStops())
     {
-        const int x = juce::jmin (w - 1, nearest (position * (float) w));
+        // A stop past either end (a position the text gave) is drawn at or past it; far
+        // past it, it must still come to a whole pixel.
+        const int x = juce::jmin (w - 1, nearest (juce::jlimit (-1.0, 2.0, (double) position) * w));
         const auto marker = colour.withAlpha ((juce::uint8) 255);
         const auto darker = juce::Colour::fromFloatRGBA (marker.getFloatRed() * 0.71428573f,
                                                          marker.getFloatGreen() * 0.71428573f,

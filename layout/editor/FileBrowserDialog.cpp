@@ -7,10 +7,12 @@ FileBrowserDialog::FileBrowserDialog (const juce::String& cancelText, const juce
                                       const juce::File& initialFile, std::unique_ptr<juce::FileFilter> filter)
     : fileFilter (std::move (filter)),
       cancelButton (cancelText),
-      acceptButton (acceptText)
+      acceptButton (acceptText),
+      warnAboutOverwriting ((browserFlags & juce::FileBrowserComponent::warnAboutOverwriting) != 0)
 {
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (acceptButton);
+    acceptButton.onClick = [this] { accept(); };
 
     browser = std::make_unique<juce::FileBrowserComponent> (browserFlags, initialFile, fileFilter.get(), nullptr);
     addAndMakeVisible (*browser);
@@ -29,7 +31,34 @@ std::unique_ptr<juce::FileFilter> FileBrowserDialog::makeXmlFileFilter()
 
 void FileBrowserDialog::setAcceptAction (std::function<void()> action)
 {
-    acceptButton.onClick = std::move (action);
+    acceptAction = std::move (action);
+}
+
+void FileBrowserDialog::accept()
+{
+    const auto file = getChosenFile();
+
+    if (! (warnAboutOverwriting && browser->isSaveMode() && file.existsAsFile()))
+    {
+        if (acceptAction != nullptr)
+            acceptAction();
+
+        return;
+    }
+
+    // The question the framework's file chooser asks, in its words; the dialog stays
+    // open for another name when the answer is no.
+    const auto message = juce::translate ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
+                       + "\n\n" + juce::translate ("Are you sure you want to overwrite it?");
+    juce::Component::SafePointer<FileBrowserDialog> safe (this);
+
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, juce::translate ("File already exists"),
+                                        message, juce::translate ("Overwrite"), juce::translate ("Cancel"), this,
+                                        juce::ModalCallbackFunction::create ([safe] (int result)
+                                        {
+                                            if (result != 0 && safe != nullptr && safe->acceptAction != nullptr)
+                                                safe->acceptAction();
+                                        }));
 }
 
 void FileBrowserDialog::setCancelAction (std::function<void()> action)
@@ -71,8 +100,7 @@ void FileBrowserDialog::browserRootChanged (const juce::File&)                 {
 
 void FileBrowserDialog::fileDoubleClicked (const juce::File&)
 {
-    if (acceptButton.onClick != nullptr)
-        acceptButton.onClick();
+    accept();
 }
 
 } // namespace tavrin

@@ -12,6 +12,11 @@ namespace tavrin
     button, drawn over the layout (the builder's overlay owns it) on a half-transparent
     shade, so the layout shows through.
 
+    With the browser flag warnAboutOverwriting, a save to a file that exists first asks
+    whether to overwrite it (the framework's own question, which its bare file browser
+    does not ask); the accept action runs only when the user agrees, and the dialog stays
+    open when they do not.
+
     @code
     auto dialog = std::make_unique<FileBrowserDialog> ("Cancel", "Load", 1 + 4, lastLocation,
                                                        FileBrowserDialog::makeXmlFileFilter());
@@ -35,6 +40,10 @@ public:
     void setAcceptAction (std::function<void()> action);
     void setCancelAction (std::function<void()> action);
 
+    /** What the accept button does: runs the accept action, after the question when the
+        chosen file would be overwritten. A double-clicked file does the same. */
+    void accept();
+
     /** The browser's first selected file. */
     juce::File getChosenFile() const;
 
@@ -55,6 +64,8 @@ private:
     std::unique_ptr<juce::FileBrowserComponent> browser;
     juce::TextButton cancelButton;
     juce::TextButton acceptButton;
+    std::function<void()> acceptAction;
+    bool warnAboutOverwriting = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileBrowserDialog)
 };

@@ -19,6 +19,7 @@ GUITreeEditor::GUITreeEditor (GuiBuilder& builderToUse)
 
 GUITreeEditor::~GUITreeEditor()
 {
+    guiTree.removeListener (&guiTreeWatch);
     shownTree.removeListener (this);
     treeView.setRootItem (nullptr);
 }
@@ -26,15 +27,24 @@ GUITreeEditor::~GUITreeEditor()
 //==============================================================================
 void GUITreeEditor::updateTree()
 {
-    setValueTree (builder.getGuiTree().getChildWithName (IDs::view));
+    if (const auto tree = builder.getGuiTree(); tree != guiTree)
+    {
+        guiTree.removeListener (&guiTreeWatch);
+        guiTree = tree;
+        guiTree.addListener (&guiTreeWatch);
+    }
+
+    setValueTree (guiTree.getChildWithName (IDs::view));
 }
 
 void GUITreeEditor::setValueTree (const juce::ValueTree& tree)
 {
-    std::unique_ptr<juce::XmlElement> openness;
-
-    if (treeView.getRootItem() != nullptr)
-        openness = treeView.getOpennessState (true);
+    if (rootItem != nullptr && treeView.getRootItem() != nullptr)
+    {
+        lastOpenness = treeView.getOpennessState (true);
+        lastRootName = rootItem->getUniqueName();
+        lastShownTree = shownTree;
+    }
 
     shownTree.removeListener (this);
     shownTree = tree;
@@ -52,9 +62,43 @@ void GUITreeEditor::setValueTree (const juce::ValueTree& tree)
         rootItem.reset();
     }
 
-    // Restoring selects rows again; that must not select their nodes in the builder anew.
-    if (openness != nullptr && rootItem != nullptr)
-        treeView.restoreOpennessState (*openness, true);
+    // Restoring the selection selects the rows' nodes in the builder again, which changes
+    // nothing in the same tree. A root "View" deleted and brought back by undo is the same
+    // tree, with its rows as they were before the pane emptied.
+    if (lastOpenness != nullptr && rootItem != nullptr)
+    {
+        const auto sameTree = shownTree == lastShownTree;
+
+        // The same View may have another name now: its index among the GUI tree's
+        // children is part of it, and a View taken out (a delete, before its undo) had
+        // none when its rows were last seen. Its rows' names follow it.
+        if (sameTree)
+            renameRows (*lastOpenness, lastRootName, rootItem->getUniqueName());
+
+        treeView.restoreOpennessState (*lastOpenness, sameTree);
+    }
+}
+
+void GUITreeEditor::renameRows (juce::XmlElement& openness, const juce::String& oldRootName, const juce::String& newRootName)
+{
+    if (oldRootName == newRootName)
+        return;
+
+    // Open rows go by their unique name; selected ones by the path of unique names from
+    // the root, joined with "/".
+    const juce::Identifier idAttribute ("id");
+    juce::StringArray parts;
+    parts.addTokens (openness.getStringAttribute (idAttribute), "/", {});
+
+    for (auto& part : parts)
+        if (part == oldRootName || part.startsWith (oldRootName + "|"))
+            part = newRootName + part.substring (oldRootName.length());
+
+    if (openness.hasAttribute (idAttribute))
+        openness.setAttribute (idAttribute, parts.joinIntoString ("/"));
+
+    for (auto* child : openness.getChildIterator())
+        renameRows (*child, oldRootName, newRootName);
 }
 
 void GUITreeEditor::selectNode (const juce::ValueTree& node)
@@ -104,6 +148,24 @@ void GUITreeEditor::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&)    
 void GUITreeEditor::valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int)       { updateTree(); }
 void GUITreeEditor::valueTreeChildOrderChanged (juce::ValueTree&, int, int)               { updateTree(); }
 void GUITreeEditor::valueTreeParentChanged (juce::ValueTree&)                             { updateTree(); }
+
+void GUITreeEditor::GuiTreeWatch::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
+{
+    if (parent == editor.guiTree && child.hasType (IDs::view))
+        editor.updateTree();
+}
+
+void GUITreeEditor::GuiTreeWatch::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
+{
+    if (parent == editor.guiTree && child.hasType (IDs::view))
+        editor.updateTree();
+}
+
+void GUITreeEditor::GuiTreeWatch::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
+{
+    if (parent == editor.guiTree)
+        editor.updateTree();
+}
 
 //==============================================================================
 GUITreeEditor::GuiTreeItem::GuiTreeItem (GuiBuilder& builderToUse, const juce::ValueTree& nodeToShow)

@@ -27,10 +27,15 @@ public:
     ~GUITreeEditor() override;
 
     //==============================================================================
-    /** Shows the builder's root "View" (an empty tree when there is none). */
+    /** Shows the builder's root "View" (an empty tree when there is none), and follows
+        the GUI tree from then on: a root "View" that is taken away or comes back (a
+        delete, its undo) is shown as it goes and comes. */
     void updateTree();
 
-    /** Shows a tree, keeping the openness, scroll position and selection of the rows. */
+    /** Shows a tree, keeping the openness, scroll position and selection of the rows.
+        After an empty pane the rows open as they were before it emptied; the selection
+        comes back only in the same tree (in another document the row of that name
+        stands for a node nobody chose). */
     void setValueTree (const juce::ValueTree& tree);
 
     /** Opens the rows down to a node's row and selects it, without selecting the node
@@ -84,11 +89,37 @@ public:
     };
 
 private:
+    /** Listens to the GUI tree for its root "View" going and coming. (The editor itself
+        listens to the shown View: a listener of the GUI tree hears every change below
+        it, so this one ignores all but its own children.) */
+    struct GuiTreeWatch  : public juce::ValueTree::Listener
+    {
+        explicit GuiTreeWatch (GUITreeEditor& e) : editor (e) {}
+
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override;
+        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override;
+        void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override;
+
+        GUITreeEditor& editor;
+    };
+
     GuiBuilder& builder;
     juce::UndoManager& undo;
     juce::ValueTree shownTree;
     std::unique_ptr<GuiTreeItem> rootItem;
     juce::TreeView treeView;
+
+    juce::ValueTree guiTree;
+    GuiTreeWatch guiTreeWatch { *this };
+
+    // The rows as they were when a tree was last shown, for when one is shown again.
+    std::unique_ptr<juce::XmlElement> lastOpenness;
+    juce::String lastRootName;
+    juce::ValueTree lastShownTree;
+
+    /** Gives the rows of a saved openness state that were named under the root row's old
+        name its new one. */
+    static void renameRows (juce::XmlElement& openness, const juce::String& oldRootName, const juce::String& newRootName);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GUITreeEditor)
 };

@@ -105,10 +105,24 @@ juce::PropertiesFile::Options ToolBox::makePropertiesOptions()
 //==============================================================================
 void ToolBox::refreshAfterReload()
 {
+    // The builder goes first: it chooses the Style of the GUI tree it now holds (a loaded
+    // document brings its own) and lets go of the items and the selection of a replaced
+    // tree. The views then show what it holds, not what it held. (Without a parent it
+    // builds nothing, but the Style must still be the document's.)
+    builder.refreshComponents();
+
+    if (builder.getParentComponent() == nullptr)
+        builder.refreshStyle();
+
     treeEditor.updateTree();
     propertiesEditor.setStyle (builder.getStylesheet().getCurrentStyle());
+
+    // An entry of a replaced document's Style (shown from the style menu) is no longer
+    // part of anything that is shown or saved: edits there would be lost.
+    if (const auto shown = propertiesEditor.getShownNode(); shown.isValid() && ! shown.isAChildOf (builder.getGuiTree()))
+        propertiesEditor.showNode ({});
+
     palette.update();
-    builder.refreshComponents();
 }
 
 void ToolBox::showSelectedNode (const juce::ValueTree& node)

@@ -54,8 +54,9 @@ public:
     static juce::PropertiesFile::Options makePropertiesOptions();
 
     //==============================================================================
-    /** The views follow the GUI tree: tree, properties editor's Style, palette, then the
-        builder's components. */
+    /** The builder's components follow the GUI tree (a replaced one is built anew, and
+        its selection dropped), then the views: tree, properties editor's Style (a node
+        of a replaced document is no longer shown), palette. */
     void refreshAfterReload() override;
 
     /** The tree shows the node's row and the properties editor the node. */

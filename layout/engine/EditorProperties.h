@@ -6,8 +6,10 @@
 /**
     The layout editor's own properties file, kept apart from the engine's shared
     ApplicationSettings: a juce::ApplicationProperties store named "tavrin_layout" with the
-    suffix ".settings" in the folder "TavrinCrest" (on Windows in the roaming
-    application-data folder, on Linux in ~/.config), saved 3000 ms after a change.
+    suffix ".settings" in the folder "TavrinCrest", saved 3000 ms after a change. On
+    Windows the folder is in the roaming application-data folder; on Linux the framework
+    puts it straight in the home folder, ~/TavrinCrest/tavrin_layout.settings (not under
+    ~/.config).
 
     Keys (names compare exactly, case matters):
     - "position": where the tool box sits, "left", "right" or "detached";

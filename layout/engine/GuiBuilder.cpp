@@ -163,8 +163,14 @@ void GuiBuilder::refreshComponents()
         if (auto* item = findItemForNode (selectedNode))
             item->setDraggable (false);
 
+        const auto hadSelection = selectedNode.isValid();
         selectedNode = {};
         rootItem.reset();   // the overlay stays: it may be the dialog that loaded the tree
+
+        // The editor shows the selected node: it must not go on editing one of the
+        // replaced tree.
+        if (hadSelection && toolBox != nullptr)
+            toolBox->showSelectedNode ({});
     }
 
     // Building reads the Style for every item and changes none of it.

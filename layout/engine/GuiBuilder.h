@@ -112,8 +112,9 @@ public:
     void buildUnderParent (juce::Component& parent);
 
     /** Builds the root item when there is none, or when the GUI tree's root "View" is no
-        longer the one it stands for (the tree was replaced), and places it in the parent,
-        filling it. Nothing happens without a parent. */
+        longer the one it stands for (the tree was replaced: its selection goes too, and
+        the editor is told), and places it in the parent, filling it. Nothing happens
+        without a parent. */
     void refreshComponents();
 
     /** A new, configured item for a node with its children built, or null when no factory

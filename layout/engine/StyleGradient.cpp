@@ -135,8 +135,10 @@ void StyleGradient::parse (const juce::String& text, const Stylesheet& styleshee
 
         const auto colour = stylesheet.resolveColour (pieces.isEmpty() ? juce::String() : pieces[pieces.size() - 1]);
 
-        // Only positions from start to end mean anything to the framework's gradient.
-        setStop ((float) juce::jlimit (0.0, 1.0, position), colour);
+        // A position past either end is kept as written ("150%" stays 150%); only the
+        // painting holds it to the ends. It must still fit a float.
+        constexpr auto largest = (double) std::numeric_limits<float>::max();
+        setStop ((float) juce::jlimit (-largest, largest, position), colour);
         position += step;
     }
 }
@@ -149,7 +151,7 @@ juce::String StyleGradient::toString() const
         body << wholeNumberText ((double) angle * degreesPerRadian) << ",";
 
     for (const auto& [position, colour] : stops)
-        body << juce::roundToInt (position * 100.0f) << "% " << colourToText (colour) << ",";
+        body << wholeNumberText ((double) position * 100.0) << "% " << colourToText (colour) << ",";
 
     body = body.trimCharactersAtEnd (", ");
 
@@ -187,6 +189,7 @@ void StyleGradient::setupFill (juce::Graphics& g, juce::Rectangle<float> area)
 
         // The framework's gradient must start with a colour at 0; a first stop further on
         // is held from the start (and the last one to the end), rather than stretched.
+        // It takes positions from 0 to 1 only: stops past the ends are held to them.
         const auto& firstStop = *stops.begin();
         const auto& lastStop = *stops.rbegin();
 
@@ -194,7 +197,7 @@ void StyleGradient::setupFill (juce::Graphics& g, juce::Rectangle<float> area)
             cachedGradient.addColour (0.0, firstStop.second);
 
         for (const auto& [position, colour] : stops)
-            cachedGradient.addColour (position, colour);
+            cachedGradient.addColour (juce::jlimit (0.0, 1.0, (double) position), colour);
 
         if (lastStop.first < 1.0f)
             cachedGradient.addColour (1.0, lastStop.second);

@@ -65,8 +65,8 @@ TEST_F (StyleEditorFixture, ColourRowShowsPaletteColours)
     EXPECT_EQ (target["background-color"].toString(), "$accent");
 }
 
-// Picking a colour writes all eight digits, so an almost transparent colour comes back
-// as it was picked; undo restores the old text.
+// Picking a colour writes all eight digits in upper case, alpha first, so an almost
+// transparent colour comes back as it was picked; undo restores the old text.
 TEST_F (StyleEditorFixture, ColourPanelWritesExactColours)
 {
     target.setProperty ("border-color", "ff00ff00", nullptr);
@@ -79,16 +79,24 @@ TEST_F (StyleEditorFixture, ColourPanelWritesExactColours)
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->selector.getCurrentColour(), juce::Colour (0xff00ff00));
 
-    for (const auto argb : { 0x05ff0000u, 0x00000000u, 0x0a0b0c0du })
+    const struct { juce::uint32 argb; const char* text; } picks[] =
+    {
+        { 0x05ff0000u, "05FF0000" },
+        { 0x00000000u, "00000000" },
+        { 0x0a0b0c0du, "0A0B0C0D" },
+    };
+
+    for (const auto& pick : picks)
     {
         undo().beginNewTransaction();
-        panel->selector.setCurrentColour (juce::Colour (argb));
-        ASSERT_TRUE (runUntil ([&] { return parseColourText (target["border-color"].toString()) == juce::Colour (argb); }))
+        panel->selector.setCurrentColour (juce::Colour (pick.argb));
+        ASSERT_TRUE (runUntil ([&] { return target["border-color"].toString() == pick.text; }))
             << target["border-color"].toString();
+        EXPECT_EQ (parseColourText (pick.text), juce::Colour (pick.argb));
     }
 
     undo().undo();
-    EXPECT_EQ (parseColourText (target["border-color"].toString()), juce::Colour (0x00000000));
+    EXPECT_EQ (target["border-color"].toString(), "00000000");
     closeAllCallOutBoxes();
 }
 
@@ -155,6 +163,28 @@ TEST_F (StopBarTest, OnlyTheFirstStopCannotBeDragged)
     bar.mouseDown (mouseAt (bar, 262.0f));
     bar.mouseDrag (mouseAt (bar, 900.0f));
     EXPECT_FLOAT_EQ (stops()[1].first, 1.0f);
+}
+
+// A text may put stops past the ends, however far: the bar draws them at its ends (or
+// past them, out of sight), and the text writes back as it was read.
+TEST_F (StopBarTest, StopsPastTheEndsAreDrawnAtTheEnds)
+{
+    GuiState state;
+    GuiBuilder builder { state };
+    const juce::String text ("linear-gradient(0,-50% ffff0000,50% ff00ff00,1e30% ff0000ff)");
+    gradient.parse (text, builder.getStylesheet());
+    ASSERT_EQ (stops().size(), 3u);
+    EXPECT_FLOAT_EQ (stops()[2].first, 1.0e28f);
+
+    const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (349, 2).getARGB(), 0xff0000ffu);    // the far stop's marker at the end
+    EXPECT_EQ (image.getPixelAt (175, 2).getARGB(), 0xff00ff00u);    // the middle one where it is
+    EXPECT_EQ (image.getPixelAt (1, 2).getAlpha(), 0);               // the one before the start: out of sight
+
+    StyleGradient again;
+    again.parse (gradient.toString(), builder.getStylesheet());
+    EXPECT_EQ (again.toString(), gradient.toString());
+    EXPECT_TRUE (gradient.toString().startsWith ("linear-gradient(0,-50% ffff0000,50% ff00ff00,")) << gradient.toString();
 }
 
 // Every edit in the panel writes the whole gradient into the node; a transparent stop

@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <typeinfo>
 
 namespace hostreport
 {
@@ -121,6 +122,10 @@ public:
                 if (dynamic_cast<juce::PropertyComponent*> (c) != nullptr)
                     owner = c->getName();
 
+            // The file name field of a file browser (its path box is a combo box's label).
+            if (owner.isEmpty() && dynamic_cast<juce::FileBrowserComponent*> (text->getParentComponent()) != nullptr)
+                owner = "filename";
+
             const auto* peer = text->getPeer();
             lines.add ("focus=" + owner);
             lines.add ("focusWindow=" + juce::String (peer != nullptr && peer->isFocused() ? 1 : 0));
@@ -162,6 +167,53 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (InputWatch)
 };
+
+//==============================================================================
+/** The report's lines of the pop-ups on the desktop: the entries of an open menu
+    ("menu.<text>" rectangles, "menuHighlighted" the entry the pointer or the keys are
+    on) and an alert window ("alert" its title, "alert.button.<text>" its buttons).
+
+    Only while they wait for the user (modal): one that has taken its answer is gone
+    from the report at once, though its window goes a moment later. So a click after
+    which the pop-up is still reported was not taken, and may be repeated. */
+inline void addPopups (juce::StringArray& lines)
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        auto* window = desktop.getComponent (i);
+
+        if (! shows (*window) || ! window->isCurrentlyModal (false))
+            continue;
+
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (window))
+        {
+            lines.add ("alert=" + alert->getName());
+
+            for (auto* child : alert->getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                    lines.add ("alert.button." + button->getButtonText() + "=" + screenRect (*button));
+
+            continue;
+        }
+
+        // The framework's menu window is a class of its own; its entries tell their text
+        // only to accessibility clients.
+        if (! juce::String (typeid (*window).name()).contains ("MenuWindow"))
+            continue;
+
+        for (auto* child : window->getChildren())
+            if (auto* handler = child->isVisible() ? child->getAccessibilityHandler() : nullptr)
+                if (handler->getRole() == juce::AccessibilityRole::menuItem)
+                {
+                    lines.add ("menu." + handler->getTitle() + "=" + screenRect (*child));
+
+                    if (handler->hasFocus (false))
+                        lines.add ("menuHighlighted=" + handler->getTitle());
+                }
+    }
+}
 
 //==============================================================================
 /** The application of a test host: makes one HostWindow from the command line's

@@ -8,8 +8,14 @@
 // screen rectangles (x y w h) of the items, the tool box buttons, the GUI tree rows and
 // the palette rows in view, so a test can aim its clicks and wait on what happened. The
 // pointer's last handled position (screen x,y) and the number of handled button releases
-// tell a test when the host has handled its input.
+// tell a test when the host has handled its input. Also: the node the properties editor
+// shows and whether it belongs to the document held, the entries of its style menu, the
+// load or save dialog over the layout, open menus and alert windows.
+//
+// The layout file is the tool box's last location, as it would be for a designer who
+// opened it: the dialogs start there.
 
+#include "layout/editor/FileBrowserDialog.h"
 #include "layout/editor/ToolBox.h"
 #include "layout/engine/Container.h"
 
@@ -49,13 +55,13 @@ class HostContent  : public juce::Component,
                      private juce::Timer
 {
 public:
-    HostContent (const juce::String& layoutText, const juce::File& stateFileToWrite)
-        : stateFile (stateFileToWrite)
+    HostContent (const juce::File& layoutFileToEdit, const juce::File& stateFileToWrite)
+        : layoutFile (layoutFileToEdit), stateFile (stateFileToWrite)
     {
         setSize (400, 500);
         builder.registerStandardLookAndFeels();
         builder.registerStandardFactories();
-        state.loadGuiXml (layoutText.toRawUTF8());
+        state.loadGuiXml (layoutFile.loadFileAsString().toRawUTF8());
         builder.buildUnderParent (*this);
         startTimer (40);
     }
@@ -68,7 +74,9 @@ public:
 
     void openToolBox()
     {
-        builder.attachEditor (std::make_unique<HostToolBox> (getTopLevelComponent(), builder));
+        auto toolBox = std::make_unique<HostToolBox> (getTopLevelComponent(), builder);
+        toolBox->setLastLocation (layoutFile);
+        builder.attachEditor (std::move (toolBox));
         inputWatch.watchWindows();
     }
 
@@ -90,6 +98,8 @@ private:
         lines.add ("content=" + screenRect (*this));
         inputWatch.watchWindows();
         inputWatch.addLines (lines);
+        hostreport::addPopups (lines);
+        addDialog (lines);
 
         if (auto view = builder.getGuiTree().getChildWithName ("View"); view.isValid())
             if (auto xml = view.createXml())
@@ -114,6 +124,12 @@ private:
                     lines.add ("row." + nodeName (row->getNode()) + "="
                                  + screenRect (tree, row->getItemPosition (true).withHeight (row->getItemHeight())));
 
+            if (auto* row = dynamic_cast<tavrin::GUITreeEditor::GuiTreeItem*> (tree.getSelectedItem (0)))
+                lines.add ("selectedRow=" + nodeName (row->getNode()));
+
+            lines.add ("treeFocused=" + juce::String (tree.hasKeyboardFocus (true) ? 1 : 0));
+            addPropertiesEditor (toolBox->getPropertiesEditor(), lines);
+
             auto& list = toolBox->getPalette().getListBox();
 
             if (auto* model = dynamic_cast<tavrin::Palette::PaletteListModel*> (list.getModel()))
@@ -127,6 +143,38 @@ private:
         }
 
         hostreport::writeState (stateFile, lines, lastWritten);
+    }
+
+    void addPropertiesEditor (tavrin::PropertiesEditor& properties, juce::StringArray& lines)
+    {
+        const auto& shown = properties.getShownNode();
+        lines.add ("shown=" + nodeName (shown));
+        lines.add ("shownInDocument=" + juce::String (shown.isAChildOf (builder.getGuiTree()) ? 1 : 0));
+
+        juce::StringArray entries;
+
+        for (juce::PopupMenu::MenuItemIterator it (*properties.getStyleMenu().getRootMenu(), true); it.next();)
+            if (const auto& item = it.getItem(); item.subMenu == nullptr && item.text.isNotEmpty())
+                entries.add (item.text);
+
+        lines.add ("styleMenu=" + entries.joinIntoString ("|"));
+        lines.add ("styleMenuText=" + properties.getStyleMenu().getText());
+    }
+
+    /** The load or save dialog over the layout: its buttons and its file name field. */
+    void addDialog (juce::StringArray& lines)
+    {
+        for (auto* child : getChildren())
+            if (auto* dialog = dynamic_cast<tavrin::FileBrowserDialog*> (child); dialog != nullptr && dialog->isVisible())
+            {
+                lines.add ("dialog=" + screenRect (*dialog));
+                lines.add ("dialog.accept=" + screenRect (dialog->getAcceptButton()));
+                lines.add ("dialog.cancel=" + screenRect (dialog->getCancelButton()));
+
+                for (auto* part : dialog->getBrowser().getChildren())
+                    if (auto* field = dynamic_cast<juce::TextEditor*> (part))
+                        lines.add ("dialog.filename=" + screenRect (*field));
+            }
     }
 
     void addItems (tavrin::GuiItem& item, juce::StringArray& lines)
@@ -149,7 +197,7 @@ private:
 
     tavrin::GuiState state;
     tavrin::GuiBuilder builder { state };
-    juce::File stateFile;
+    juce::File layoutFile, stateFile;
     juce::String lastWritten;
     hostreport::InputWatch inputWatch;
 };
@@ -166,7 +214,7 @@ public:
         : juce::DocumentWindow (name, juce::Colours::darkgrey, juce::DocumentWindow::closeButton)
     {
         setUsingNativeTitleBar (false);
-        auto* content = new HostContent (juce::File (args[0]).loadFileAsString(), juce::File (args[1]));
+        auto* content = new HostContent (juce::File (args[0]), juce::File (args[1]));
         setContentOwned (content, true);
         setTopLeftPosition (400, 100);
         setVisible (true);

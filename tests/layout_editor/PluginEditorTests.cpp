@@ -272,24 +272,66 @@ TEST (PluginEditor, SizeRoundTripsThroughTheState)
 }
 
 //==============================================================================
-// Pictures of what the designer sees, kept in test-artifacts: the tool box beside the
-// plug-in editor with the properties editor showing an item, and the two panels.
+namespace
+{
+    /** Whether a pixel is the colour, each channel within the tolerance. */
+    ::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 0)
+    {
+        const auto actual = image.getPixelAt (x, y);
+        const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+
+        if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+             && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString (true)
+                                             << ", not " << expected.toDisplayString (true);
+    }
+
+    /** The brightest pixel of an area. */
+    juce::Colour brightestIn (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        juce::Colour brightest;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getPerceivedBrightness() > brightest.getPerceivedBrightness())
+                    brightest = c;
+
+        return brightest;
+    }
+}
+
+// Pictures of what the designer sees, kept in test-artifacts (the tool box beside the
+// plug-in editor with the properties editor showing an item, and the two panels over
+// the editor's background, as their call-out boxes show them), and the pixels of them
+// that are this editor's own drawing.
 TEST (PluginEditor, PicturesOfTheEditor)
 {
     const auto folder = juce::File (ZRV51_TEST_ARTIFACTS).getChildFile ("layout_editor");
     folder.createDirectory();
-    auto save = [&] (juce::Component& c, const char* name)
+    auto picture = [&] (juce::Component& c, const char* name)
     {
+        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (EditorColours::background);
+            g.drawImageAt (c.createComponentSnapshot (c.getLocalBounds()), 0, 0);
+        }
         juce::FileOutputStream out (folder.getChildFile (name));
         out.setPosition (0);
         out.truncate();
-        juce::PNGImageFormat().writeImageToStream (c.createComponentSnapshot (c.getLocalBounds()), out);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        return image;
     };
 
     TestPlugin plugin;
     HostedEditor host (plugin);
     ASSERT_TRUE (runUntil ([&] { return dynamic_cast<ToolBox*> (host.editor->getBuilder().getEditor()) != nullptr; }));
     auto* toolBox = dynamic_cast<ToolBox*> (host.editor->getBuilder().getEditor());
+
+    // Docked, it would take its parent's height at the next placement tick.
+    toolBox->stopTimer (ToolBox::placementTimer);
     toolBox->setSize (300, 900);
 
     auto slider = rootView (plugin).getChild (0).getChild (0);
@@ -298,19 +340,74 @@ TEST (PluginEditor, PicturesOfTheEditor)
     auto& properties = toolBox->getPropertiesEditor();
     properties.getPropertyPanel().setSectionOpen (1, true);
     dispatchPending();
-    save (*toolBox, "toolbox.png");
-    save (*host.editor, "plugin-editor.png");
 
+    // The tool box: its fill, its 2-pixel frame, the white title, the selected row of the
+    // tree in the selected colour at half alpha over what lies below the rows.
+    const auto box = picture (*toolBox, "toolbox.png");
+    EXPECT_TRUE (pixelIs (box, 10, 12, EditorColours::background));
+
+    for (const auto& [x, y] : { std::pair { 0, 450 }, { 1, 450 }, { 299, 450 }, { 298, 450 }, { 150, 0 }, { 150, 899 } })
+        EXPECT_TRUE (pixelIs (box, x, y, juce::Colour (0xffc0c0c0)));
+
+    EXPECT_GE (brightestIn (box, { 100, 2, 100, 20 }).getPerceivedBrightness(), 0.95f);
+
+    auto& tree = toolBox->getTreeEditor().getTreeView();
+    ASSERT_EQ (tree.getNumRowsInTree(), 4);   // View (root), View, Slider: Gain, ToggleButton: Bypass
+    ASSERT_TRUE (tree.getItemOnRow (2)->isSelected());
+    const auto rowPoint = [&] (int row)
+    {
+        const auto area = tree.getItemOnRow (row)->getItemPosition (true);
+        return toolBox->getLocalPoint (&tree, juce::Point<int> (area.getRight() - 5, area.getCentreY()));
+    };
+    const auto selectedRow = rowPoint (2);
+    const auto belowRows = rowPoint (3) + juce::Point<int> (0, 40);
+    const auto underRows = box.getPixelAt (belowRows.x, belowRows.y)
+                               .overlaidWith (tree.findColour (juce::TreeView::selectedItemBackgroundColourId));
+    EXPECT_TRUE (pixelIs (box, selectedRow.x, selectedRow.y,
+                          underRows.overlaidWith (EditorColours::selectedBackground.withAlpha ((juce::uint8) 0x80)), 1));
+
+    // The plug-in editor fills itself black; the slider's half-transparent orange
+    // background lies over that. (A toggle button without pictures draws nothing.)
+    const auto editor = picture (*host.editor, "plugin-editor.png");
+    EXPECT_TRUE (pixelIs (editor, 450, 200, juce::Colour (0xff000000)));
+    EXPECT_TRUE (pixelIs (editor, 20, 330, juce::Colour (0xff000000).overlaidWith (juce::Colour (0x80ff8c00)), 2));
+
+    // The colour panel: the selector below the close button starts at the colour given,
+    // shown over its checkerboard.
     StyleColourPropertyComponent::ColourPanel colourPanel (juce::Colour (0x80ff8c00));
     colourPanel.setSize (300, 500);
-    save (colourPanel, "colour-panel.png");
+    const auto colours = picture (colourPanel, "colour-panel.png");
+    EXPECT_EQ (colourPanel.closeButton.getBounds(), juce::Rectangle<int> (280, 0, 20, 20));
+    const auto preview = colours.getPixelAt (8, 28);
+    EXPECT_TRUE (pixelIs (colours, 8, 28, juce::Colour (0xffdddddd).overlaidWith (juce::Colour (0x80ff8c00)), 2)
+                 || pixelIs (colours, 8, 28, juce::Colour (0xffffffff).overlaidWith (juce::Colour (0x80ff8c00)), 2))
+        << preview.toDisplayString (true);
 
+    // The gradient panel's stop bar (350 by 30 at (5, 570)): the preview runs left to
+    // right through the stops (black at 0, red at 40 %, white at 100 %); the selected
+    // red stop's marker is 2 pixels of red inside a darker frame, the others 1 pixel.
     StyleGradient gradient;
     gradient.parse ("linear-gradient(90,0% ff000000,40% ffff0000,100% ffffffff)", host.editor->getBuilder().getStylesheet());
     StyleGradientPropertyComponent::GradientPanel gradientPanel (gradient);
     gradientPanel.setSize (360, 600);
     gradientPanel.stopBar.selectedStop = 1;
-    save (gradientPanel, "gradient-panel.png");
+    const auto stops = picture (gradientPanel, "gradient-panel.png");
+    ASSERT_EQ (gradientPanel.stopBar.getBounds(), juce::Rectangle<int> (5, 570, 350, 30));
 
-    EXPECT_TRUE (folder.getChildFile ("toolbox.png").existsAsFile());
+    const auto darkRed = juce::Colour (0xffb60000), darkWhite = juce::Colour (0xffb6b6b6);
+
+    for (const auto y : { 572, 590 })
+    {
+        EXPECT_TRUE (pixelIs (stops, 5 + 138, y, darkRed, 1));
+        EXPECT_TRUE (pixelIs (stops, 5 + 139, y, darkRed, 1));
+        EXPECT_TRUE (pixelIs (stops, 5 + 140, y, juce::Colour (0xffff0000)));
+        EXPECT_TRUE (pixelIs (stops, 5 + 141, y, juce::Colour (0xffff0000)));
+        EXPECT_TRUE (pixelIs (stops, 5 + 142, y, darkRed, 1));
+        EXPECT_TRUE (pixelIs (stops, 5 + 348, y, darkWhite, 1));
+        EXPECT_TRUE (pixelIs (stops, 5 + 349, y, juce::Colour (0xffffffff)));
+    }
+
+    EXPECT_TRUE (pixelIs (stops, 5 + 70, 590, juce::Colour (0xff800000), 3));     // halfway from black to red
+    EXPECT_TRUE (pixelIs (stops, 5 + 245, 590, juce::Colour (0xffff8080), 3));    // halfway from red to white
+    EXPECT_TRUE (pixelIs (stops, 5 + 70, 572, EditorColours::background));        // above the preview: nothing drawn
 }

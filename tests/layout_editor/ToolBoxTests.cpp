@@ -59,6 +59,43 @@ TEST (ToolBoxFiles, ASavedLayoutLoadsBackAsTheSameTree)
     EXPECT_EQ (other.toolBox->getAutosaveFile(), temp.folder.getChildFile ("panel.sav.xml"));
 }
 
+// After a load the properties editor edits the loaded document: its Style, and no node
+// of the replaced one (neither the selected node nor a style entry shown from the menu).
+TEST (ToolBoxFiles, TheViewsEditTheLoadedDocument)
+{
+    TempFolder temp;
+    const auto file = temp.folder.getChildFile ("labels.xml");
+    file.replaceWithText (R"(<layout><Styles><Style name="labels"><Types><Label/></Types></Style></Styles>)"
+                          R"(<View id="loaded"><Label id="fresh"/></View></layout>)");
+
+    EditedWindow<> w;
+    auto& properties = w.toolBox->getPropertiesEditor();
+    const auto oldStyle = w.builder.getStylesheet().getCurrentStyle();
+
+    const juce::ValueTree oldShown[] = { w.node ("gain"), oldStyle.getChildWithName ("Types").getChild (0) };
+
+    for (const auto& shown : oldShown)
+    {
+        ASSERT_TRUE (shown.isValid());
+
+        if (shown.isAChildOf (w.builder.getRootViewNode()))
+            w.toolBox->setSelectedNode (shown);
+        else
+            properties.showNode (shown);
+
+        ASSERT_EQ (properties.getShownNode(), shown);
+        w.toolBox->loadGUI (file);
+
+        const auto style = w.builder.getStylesheet().getCurrentStyle();
+        EXPECT_EQ (style["name"].toString(), "labels");
+        EXPECT_EQ (properties.getStyle(), style);
+        EXPECT_FALSE (properties.getShownNode().isValid()) << shown.getType().toString();
+        EXPECT_FALSE (w.builder.getSelectedNode().isValid());
+        EXPECT_EQ (properties.getStyleMenu().getText(), "Nothing selected");
+        EXPECT_NE (w.builder.findItemById ("fresh"), nullptr);
+    }
+}
+
 TEST (ToolBoxFiles, AFileThatIsNoLayoutOnlyBecomesTheLastLocation)
 {
     TempFolder temp;
@@ -220,12 +257,26 @@ TEST (ToolBoxKeys, DeleteCopyPasteUndoAndRedo)
     w.builder.getUndoManager().undo();
     w.builder.selectNode (w.builder.getRootViewNode());
     auto rootView = w.builder.getRootViewNode();
+    w.toolBox->setSelectedNode (w.node ("deep"));   // opens the rows down to it
+    const auto rowsBefore = w.toolBox->getTreeEditor().getTreeView().getNumRowsInTree();
+    ASSERT_GT (rowsBefore, 3);
+    w.builder.selectNode (rootView);
     EXPECT_TRUE (box.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey), &w.window));
     EXPECT_FALSE (w.builder.getGuiTree().getChildWithName (IDs::view).isValid());
 
+    auto& tree = w.toolBox->getTreeEditor().getTreeView();
+    EXPECT_EQ (tree.getRootItem(), nullptr);
+
+    // The tree pane shows the View again, with its rows open as they were.
     w.builder.getUndoManager().undo();
     EXPECT_EQ (w.builder.getGuiTree().getChildWithName (IDs::view), rootView);
     EXPECT_TRUE (w.builder.getGuiTree().isEquivalentTo (before));
+    EXPECT_EQ (w.toolBox->getTreeEditor().getShownTree(), rootView);
+    ASSERT_NE (tree.getRootItem(), nullptr);
+    EXPECT_EQ (tree.getNumRowsInTree(), rowsBefore);
+    auto* selectedRow = dynamic_cast<GUITreeEditor::GuiTreeItem*> (tree.getSelectedItem (0));
+    ASSERT_NE (selectedRow, nullptr);
+    EXPECT_EQ (selectedRow->getNode()[IDs::id].toString(), "deep");
 }
 
 //==============================================================================

@@ -34,8 +34,10 @@ class EditorHost:
                    XDG_CONFIG_HOME=str(self.home / ".config"))
         self.log = open(artifacts_folder() / f"{test.id().split('.')[-1]}-host.log", "wb")
         test.addCleanup(self.log.close)
+        # Run in the home folder: a file dialog without a location starts in the working
+        # folder, and nothing the host does may write beside the tests.
         self.process = subprocess.Popen([host] + [str(self.home / name) for name in arguments], env=env,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+                                        cwd=self.home, stdout=self.log, stderr=subprocess.STDOUT)
         test.addCleanup(self._stop)
         self.wait_for(ready, what)
 
@@ -131,6 +133,28 @@ class EditorHost:
             self.move(round(start[0] + (end[0] - start[0]) * i / steps),
                       round(start[1] + (end[1] - start[1]) * i / steps))
         self._release(*end, "mouseup")
+
+    def key(self, keys, handled, what):
+        """Presses KEYS (xdotool key names, such as "Delete" or "ctrl+z") once, and waits
+        until handled(state) holds, nudging the pointer while it does not (the key may sit
+        unread until the next X event). Keys are never pressed again: a second undo or
+        delete is another edit."""
+        self.display.run("xdotool", "key", "--clearmodifiers", keys)
+        x, y = self._pointer
+        self._wait_handled(lambda: handled(self.state()), x, y, what)
+        return self.state()
+
+    def choose(self, entry, what):
+        """Clicks the entry of the menu that shows, and returns the state once the menu is
+        gone. The framework's menu ignores a release too soon after it opened; only then,
+        while the entry still shows after its release was handled, is the click repeated
+        (it lands on the same entry)."""
+        for attempt in range(5):
+            self.click(self.centre("menu." + entry))
+            state = self.state()
+            if "menu." + entry not in state:
+                return state
+        raise TimeoutError(f"the menu entry {entry!r} never took a click ({what}); it shows {self.state()}")
 
     def click_until(self, point, condition, what, attempts=3):
         """Clicks until the host shows what the click is for; only for clicks whose

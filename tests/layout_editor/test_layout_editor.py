@@ -11,6 +11,22 @@ from editor_host import EditorHost
 
 LAYOUT = (Path(__file__).resolve().parent / "edited-layout.xml").read_text()
 
+# A second layout to load, with a Style of its own that styles labels only.
+LABEL_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<layout>
+  <Styles>
+    <Style name="labels">
+      <Types>
+        <Label background-color="ff2060a0"/>
+      </Types>
+    </Style>
+  </Styles>
+  <View id="loaded" display="contents" background-color="ff203040">
+    <Label id="fresh" text="loaded" pos-x="20" pos-y="20" pos-width="120" pos-height="30"/>
+  </View>
+</layout>
+"""
+
 
 def host_path():
     return os.environ.get("ZRV51_EDITOR_HOST") or str(Path(__file__).resolve().parents[2] / "build" / "tests"
@@ -19,7 +35,8 @@ def host_path():
 
 class HostRun(EditorHost):
     def __init__(self, test):
-        super().__init__(test, host_path(), {"layout.xml": LAYOUT}, ["layout.xml", "state.txt"],
+        super().__init__(test, host_path(), {"layout.xml": LAYOUT, "labels.xml": LABEL_LAYOUT},
+                         ["layout.xml", "state.txt"],
                          lambda s: "toolbox" in s and "row.root" in s, "the host with its tool box")
 
     def node(self, node_id, state=None):
@@ -42,6 +59,15 @@ class HostRun(EditorHost):
     def select(self, item_id, point=None):
         return self.click_until(point or self.centre("item." + item_id), lambda s: s["selected"] == item_id,
                                 f"{item_id} selected")
+
+    def rows(self, state):
+        return sorted(key for key in state if key.startswith("row."))
+
+    def file_menu(self, entry):
+        """Picks an entry of the tool box's file menu."""
+        self.click(self.centre("button.File"))
+        self.wait_for(lambda s: "menu." + entry in s, "the file menu")
+        return self.choose(entry, f"the file menu's {entry!r}")
 
     def switch_edit_on(self):
         self.click(self.centre("button.Edit"))      # a switch: a second click would turn it off
@@ -92,6 +118,72 @@ class LayoutEditorTest(unittest.TestCase):
         state = host.wait_for(lambda s: host.node("pixels", s).get("pos-x") == "100", "the move undone")
         self.assertEqual(host.node("pixels", state)["pos-y"], "100")
         self.assertEqual(host.rect("item.pixels", state), before)
+
+    def test_a_loaded_layout_brings_its_style_and_drops_the_old_nodes(self):
+        host = HostRun(self)
+        state = host.click_until(host.centre("row.root"), lambda s: s["shown"] == "root", "the root view's properties")
+        types = lambda state: [entry for entry in state["styleMenu"].split("|") if entry.startswith("Type: ")]
+        self.assertNotEqual(types(state), ["Type: Label"])
+
+        host.file_menu("Load XML")
+        state = host.wait_for(lambda s: "dialog.filename" in s, "the load dialog")
+        host.type_into("filename", host.centre("dialog.filename", state), "labels.xml")
+        state = host.wait_for(lambda s: 'id="loaded"' in s.get("layout", "") and "dialog" not in s, "the loaded layout")
+        host.screenshot("editor-loaded")
+
+        # The properties editor edits the loaded document: its Style's entries in the
+        # menu, and no node of the layout that was replaced (edits there would be lost).
+        self.assertEqual(types(state), ["Type: Label"])
+        self.assertTrue(state["shown"] == "" or state["shownInDocument"] == "1",
+                        f"the properties editor still shows {state['shown']!r} of the old layout")
+        self.assertEqual(state["selected"], "")
+        self.assertIn("row.loaded", state)
+
+    def test_undoing_the_deleted_root_view_shows_its_rows_again(self):
+        host = HostRun(self)
+        host.click_until(host.centre("row.root"), lambda s: s["selected"] == "root" and s.get("treeFocused") == "1",
+                         "the root view's row selected")
+        state = host.key("Right", lambda s: "row.panel" in s and "row.flex" in s, "the root view's row opened")
+        rows = host.rows(state)
+
+        state = host.key("Delete", lambda s: "layout" not in s, "the root view deleted")
+        self.assertEqual(host.rows(state), [])
+
+        host.key("ctrl+z", lambda s: "layout" in s, "the delete undone")
+        state = host.wait_for(lambda s: host.rows(s) == rows, "the restored view's rows in the tree pane")
+        self.assertIn('id="root"', state["layout"])
+        self.assertEqual(state.get("selectedRow"), "root")
+        host.screenshot("editor-delete-undone")
+
+    def test_saving_over_a_file_asks_first(self):
+        host = HostRun(self)
+        layout_file = host.home / "layout.xml"
+        original = layout_file.read_bytes()
+
+        # The dialog starts at the layout being edited; saving there would replace it.
+        host.file_menu("Save XML")
+        state = host.wait_for(lambda s: "dialog.accept" in s, "the save dialog")
+        host.click(host.centre("dialog.accept", state))
+        state = host.wait_for(lambda s: s.get("alert") == "File already exists", "the question before overwriting")
+        self.assertIn("alert.button.Overwrite", state)
+        host.screenshot("editor-overwrite-question")
+
+        # No: the file stays as it was, and the dialog stays open for another name.
+        host.click(host.centre("alert.button.Cancel", state))
+        state = host.wait_for(lambda s: "alert" not in s, "the question answered no")
+        self.assertIn("dialog.accept", state)
+        self.assertEqual(layout_file.read_bytes(), original)
+
+        # Yes: the layout replaces it, and the dialog closes.
+        host.click(host.centre("dialog.accept", state))
+        state = host.wait_for(lambda s: s.get("alert") == "File already exists", "the question asked again")
+        host.click(host.centre("alert.button.Overwrite", state))
+        host.wait_for(lambda s: "alert" not in s and "dialog" not in s, "the layout saved and the dialog closed")
+        saved = layout_file.read_bytes()
+        self.assertNotEqual(saved, original)
+        self.assertTrue(saved.endswith(b"\0"))
+        self.assertIn(b'<View id="root"', saved)
+        self.assertIn(b"<Styles>", saved)
 
 
 if __name__ == "__main__":

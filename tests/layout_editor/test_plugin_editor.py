@@ -93,7 +93,7 @@ class PluginEditorTest(unittest.TestCase):
                                  lambda s: host.box(s).get("background-color", "ff303030") != "ff303030",
                                  "the picked colour in the layout")
         colour = host.box(state)["background-color"]
-        self.assertRegex(colour, r"^[0-9a-f]{8}$")
+        self.assertRegex(colour, r"^[0-9A-F]{8}$")
         host.click(host.centre("colourpanel.close", state))
         state = host.wait_for(lambda s: "colourpanel" not in s, "the colour panel closed")
 

@@ -57,12 +57,12 @@ TEST (GradientText, ReadsTypeAngleAndStops)
         { "radial-gradient(0% white, 100% black)",   StyleGradient::radial, 0.0f,   { { 0.0f, 0xffffffff }, { 1.0f, 0xff000000 } }, false },
         { "radial-gradient(white, black)",           StyleGradient::radial, 0.0f,   { { 0.0f, 0xffffffff }, { 1.0f, 0xff000000 } }, false },
         { "linear-gradient(0, red, 50% lime, blue)", StyleGradient::linear, 0.0f,   { { 0.0f, 0xffff0000 }, { 0.5f, 0xff00ff00 }, { 1.0f, 0xff0000ff } }, false },
-        { "linear-gradient(0, 25% red, blue, lime)", StyleGradient::linear, 0.0f,   { { 0.25f, 0xffff0000 }, { 0.75f, 0xff0000ff }, { 1.0f, 0xff00ff00 } }, false },
+        { "linear-gradient(0, 25% red, blue, lime)", StyleGradient::linear, 0.0f,   { { 0.25f, 0xffff0000 }, { 0.75f, 0xff0000ff }, { 1.25f, 0xff00ff00 } }, false },   // spread on past the end
         { "linear-gradient(0, $accent, $missing)",   StyleGradient::linear, 0.0f,   { { 0.0f, 0xff102030 }, { 1.0f, 0x00000000 } }, false },
         { "linear-gradient(45)",                     StyleGradient::linear, 0.0f,   {}, true },    // an angle alone: no stops
         { "radial-gradient(red)",                    StyleGradient::radial, 0.0f,   {}, true },
         { "linear-gradient(90, red)",                StyleGradient::linear, halfPi, { { 0.0f, 0xffff0000 } }, true },   // one stop: nothing to spread
-        { "linear-gradient(0, -50% red, 150% blue)", StyleGradient::linear, 0.0f,   { { 0.0f, 0xffff0000 }, { 1.0f, 0xff0000ff } }, false },   // clamped
+        { "linear-gradient(0, -50% red, 150% blue)", StyleGradient::linear, 0.0f,   { { -0.5f, 0xffff0000 }, { 1.5f, 0xff0000ff } }, false },   // kept past the ends
         { "conic(red, blue)",                        StyleGradient::none,   0.0f,   { { 0.0f, 0xffff0000 }, { 1.0f, 0xff0000ff } }, true },
     };
 
@@ -93,6 +93,7 @@ TEST (GradientText, WrittenFormReadsBackToTheSameText)
         "linear-gradient(-45,0% 0000ff00,33% 05123456,100% 00000000)",   // alpha below 10 (hex) survives
         "radial-gradient(0% ffffffff,100% ff000000)",
         "none(0% ff000000,100% ffffffff)",
+        "linear-gradient(0,-50% ffff0000,150% ff0000ff)",                  // positions past the ends stay
     };
 
     for (const auto* text : texts)
@@ -137,10 +138,17 @@ TEST (GradientPainting, StopsAwayFromTheEndsHoldTheirColourToTheEdge)
     StyleGradient gradient;
     gradient.parse ("linear-gradient(0, 50% ffff0000, 75% ff0000ff)", engine.stylesheet());
 
-    const auto image = paint (gradient, 4, 100);
+    auto image = paint (gradient, 4, 100);
     EXPECT_EQ (image.getPixelAt (2, 10).getARGB(), 0xffff0000);
     EXPECT_EQ (image.getPixelAt (2, 45).getARGB(), 0xffff0000);
     EXPECT_EQ (image.getPixelAt (2, 90).getARGB(), 0xff0000ff);
+
+    // Stops past the ends (kept as written) are held to them: the framework's gradient
+    // takes positions from 0 to 1 only.
+    gradient.parse ("linear-gradient(0, -50% ffff0000, 150% ff0000ff)", engine.stylesheet());
+    image = paint (gradient, 4, 100);
+    EXPECT_GT (image.getPixelAt (2, 0).getRed(), 0xf0);
+    EXPECT_GT (image.getPixelAt (2, 99).getBlue(), 0xf0);
 }
 
 TEST (GradientPainting, EmptyGradientsPaintNothingAndNewTextsRepaintWithNewColours)
