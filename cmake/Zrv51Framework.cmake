@@ -39,7 +39,7 @@ target_compile_definitions(juce_deps
     PUBLIC
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_USE_CURL=1
-        JUCE_WEB_BROWSER=$<IF:$<OR:$<BOOL:${ZRV51_DEVICELINK_ONLY}>,$<BOOL:${WIN32}>>,0,1>
+        JUCE_WEB_BROWSER=$<IF:$<BOOL:${ZRV51_DEVICELINK_ONLY}>,0,1>
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
         # No sound card is opened: MIDI and audio devices are the framework's stubs.
@@ -54,10 +54,11 @@ target_compile_definitions(juce_deps
         JUCE_APPLICATION_NAME_STRING="ZRV51 Noise Cancellation Tool"
         JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
 
-# The web view item's browser. The framework opens WebKitGTK and GTK at run time
+# The web view item's browser. On Linux the framework opens WebKitGTK and GTK at run time
 # ("libwebkit2gtk-4.0.so", "libgtk-3.so"), so their headers are needed to compile it,
-# but nothing links against them: the program gains no dependency on either. The
-# Windows build has no web view.
+# but nothing links against them: the program gains no dependency on either. On Windows
+# it hosts the system's web browser control (COM, through the Windows libraries that
+# juce_core already links).
 if(NOT ZRV51_DEVICELINK_ONLY AND NOT WIN32)
     pkg_check_modules(ZRV51_WEBKIT REQUIRED webkit2gtk-4.0 gtk+-x11-3.0)
     target_include_directories(juce_deps SYSTEM PRIVATE ${ZRV51_WEBKIT_INCLUDE_DIRS})

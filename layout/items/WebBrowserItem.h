@@ -4,7 +4,7 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-// A build of the framework without its web browser (the Windows build) has no web view.
+// A build of the framework without its web browser has no web view.
 #if JUCE_WEB_BROWSER
 
 namespace tavrin

@@ -7,6 +7,7 @@
 #include "devicelink/DeviceNotification.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -295,14 +296,58 @@ TEST_F (DeviceNotificationTest, DeliveriesFromTheWatchersThreadMeetRegistrations
 
 TEST_F (DeviceNotificationTest, TheSystemsWatcherStartsAndStops)
 {
-    // The real udev monitor (or window): no device comes or goes here, but setting it up
-    // and ending it again must work and leave no thread behind.
-    hid::setHidInterfaceWatcherFactory ({});
+    // The system's own watcher (the udev monitor, or the window), which the factory only
+    // looks on at: no device comes or goes here, but each registration must set it up and
+    // each removal end it, leaving no thread behind. (Counted in statics: the fixture's
+    // tear-down may end a watcher after this body has returned.)
+    static int started, ended;
+    started = ended = 0;
 
-    for (int round = 0; round < 2; ++round)
+    struct Watched  : public platform::HidInterfaceWatcher
     {
+        explicit Watched (std::unique_ptr<platform::HidInterfaceWatcher> w) : system (std::move (w))   { ++started; }
+        ~Watched() override                                                                           { system.reset(); ++ended; }
+
+        std::unique_ptr<platform::HidInterfaceWatcher> system;
+    };
+
+    hid::setHidInterfaceWatcherFactory ([] (platform::HidInterfaceListener& listener) -> std::unique_ptr<platform::HidInterfaceWatcher>
+    {
+        auto system = platform::startWatchingHidInterfaces (listener);
+
+        if (system == nullptr)
+            return {};
+
+        return std::make_unique<Watched> (std::move (system));
+    });
+
+    // Where the system lists a process's threads. A joined thread leaves the list a moment
+    // after the join returns.
+    const juce::File threads ("/proc/self/task");
+    const auto countThreads = [&] { return threads.getNumberOfChildFiles (juce::File::findDirectories); };
+    const auto threadsBefore = countThreads();
+    const auto threadsReturnTo = [&] (int expected)
+    {
+        for (int i = 0; i < 500 && countThreads() != expected; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        return countThreads();
+    };
+
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+
         hid_register_device_notification (recordNotification<1>, &user1);
+        ASSERT_EQ (started, round) << "the system refused its watcher";
+
         hid_register_device_notification (nullptr, nullptr);
+        EXPECT_EQ (ended, round);
+
+        if (threads.isDirectory())
+        {
+            EXPECT_EQ (threadsReturnTo (threadsBefore), threadsBefore);
+        }
     }
 
     EXPECT_TRUE (takeNotifications().empty());

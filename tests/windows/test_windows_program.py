@@ -4,9 +4,15 @@ It shows its 575 x 462 window with "No Link", then "Linked" once the device is p
 in, unpacks its updater next to itself, writes its settings file in the roaming
 application-data folder, and ends with exit code 0 when its close button is clicked.
 
+A layout holding a "WebBrowserComponent", built as the program builds its panels
+(web_view_host), becomes the web view item, whose browser hosts the system's browser
+control. wine here has no browser engine: the window must show, with no prompt to
+download one and no crash, and close cleanly.
+
 Settings (environment, CTest gives them): ZRV51_WINDOWS_APP, the program (.exe);
-ZRV51_WINDOWS_SIM_DLL, the simulated device's DLL; ZRV51_WINEPREFIX, the wine prefix of
-the build; ZRV51_E2E_ARTIFACTS, where screenshots and the log go.
+ZRV51_WINDOWS_WEB_VIEW_HOST, the web view's host (.exe); ZRV51_WINDOWS_SIM_DLL, the
+simulated device's DLL; ZRV51_WINEPREFIX, the wine prefix of the build;
+ZRV51_E2E_ARTIFACTS, where screenshots and the logs go.
 """
 
 import os
@@ -26,6 +32,7 @@ CLOSE = (547, 31)               # the title bar's close button
 LINK_DOT = (264, 45)            # the dot of the link status chip: grey unlinked, orange linked
 NC_SWITCH = (60, 180)           # the noise-cancellation switch's track: orange when on
 LOGO = (16, 30)
+WINE_PREFIX_NOTE = "Wine"       # the window wine shows while it makes or updates a prefix
 
 
 def windows_path(path):
@@ -133,6 +140,74 @@ class WindowsProgram(unittest.TestCase):
         text = settings[0].read_text()
         for key in ("firstopen", "lan", "onopen"):
             self.assertIn(f'name="{key}"', text)
+
+
+class WindowsWebView(unittest.TestCase):
+    HOST_TITLE = "Web view host"
+
+    def test_a_layouts_web_view_hosts_the_systems_browser_without_a_prompt(self):
+        host = Path(os.environ["ZRV51_WINDOWS_WEB_VIEW_HOST"])
+        prefix = Path(os.environ["ZRV51_WINEPREFIX"])
+        display = VirtualDisplay().start()
+        self.addCleanup(display.stop)
+
+        env = dict(os.environ, DISPLAY=display.name, ZRV51_WINEPREFIX=str(prefix))
+        env.pop("LD_PRELOAD", None)
+        log_path = artifacts_folder() / "windows-web-view.log"
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([str(ROOT / "scripts" / "wine-run"), str(host)],
+                                       cwd=host.parent, env=env, stdout=log, stderr=subprocess.STDOUT)
+
+            def end_process():
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+            self.addCleanup(end_process)
+
+            def output():
+                return log_path.read_text(errors="replace")
+
+            def other_windows():
+                """Visible windows other than the host's (a download prompt, a crash dialog),
+                leaving out wine's own note while it makes a new prefix."""
+                names = display.run("xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@",
+                                    check=False).splitlines()
+                return [n for n in names if n.strip() and n not in (self.HOST_TITLE, WINE_PREFIX_NOTE)]
+
+            def shown():
+                if process.poll() is not None:
+                    raise RuntimeError(f"the host exited ({process.returncode}): {output()}")
+                others = other_windows()
+                if others:
+                    display.screenshot("windows-web-view-other-window")
+                    self.fail(f"a window other than the host's showed: {others}\n{output()}")
+                return "close button at" in output()
+
+            # The first start in a new wine prefix also makes the prefix.
+            wait_until(shown, 180, interval=0.2, what="the web view's window")
+            text = output()
+            self.assertIn("item: tavrin::WebBrowserItem\n", text)
+            self.assertRegex(text, r"browser: the system's control, open, \d+ x \d+\n")
+            self.assertIn("configured again\n", text)
+
+            window_id = display.run("xdotool", "search", "--onlyvisible", "--name", f"^{self.HOST_TITLE}$").split()[0]
+            window = Window(display, window_id)
+            window.screenshot("windows-web-view")
+            self.assertEqual(other_windows(), [])
+
+            # Closed as a user closes it: a click on its close button (clicked again while the
+            # window still shows, as a busy machine can leave a click unanswered under wine).
+            x, y = (int(v) for v in text.split("close button at ")[1].split()[0].split(","))
+            exit_code = None
+            for _ in range(6):
+                display.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+                try:
+                    exit_code = process.wait(15)
+                    break
+                except subprocess.TimeoutExpired:
+                    pass
+            self.assertEqual(exit_code, 0, output())
+            self.assertIn("closed\n", output())
 
 
 if __name__ == "__main__":
