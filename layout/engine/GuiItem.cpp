@@ -64,18 +64,27 @@ void GuiItem::configureComponent()
     if (widget == nullptr)
         return;
 
-    widget->setComponentID (configNode.getProperty (IDs::id).toString());
+    configureWidget (*widget);
+    bindVisibility();
+}
+
+void GuiItem::configureWidget (juce::Component& widget)
+{
+    widget.setComponentID (configNode.getProperty (IDs::id).toString());
 
     if (const auto tip = getProperty (IDs::tooltip).toString(); tip.isNotEmpty())
-        if (auto* tooltipClient = dynamic_cast<juce::SettableTooltipClient*> (widget))
+        if (auto* tooltipClient = dynamic_cast<juce::SettableTooltipClient*> (&widget))
             tooltipClient->setTooltip (tip);
 
-    widget->setAccessible (readBoolean (getProperty (IDs::accessibility)));
-    widget->setTitle (getProperty (IDs::title).toString());
-    widget->setDescription (getProperty (IDs::description).toString());
-    widget->setHelpText (getProperty (IDs::helpText).toString());
-    widget->setExplicitFocusOrder ((int) readInteger (getProperty (IDs::focusOrder)));
+    widget.setAccessible (readBoolean (getProperty (IDs::accessibility)));
+    widget.setTitle (getProperty (IDs::title).toString());
+    widget.setDescription (getProperty (IDs::description).toString());
+    widget.setHelpText (getProperty (IDs::helpText).toString());
+    widget.setExplicitFocusOrder ((int) readInteger (getProperty (IDs::focusOrder)));
+}
 
+void GuiItem::bindVisibility()
+{
     bindToPropertyPath (visibility, IDs::visibility, this);
 }
 

@@ -105,6 +105,8 @@ public:
     */
     void configureItem();
 
+    /** The widget's settings from the style, then the visibility binding; nothing for an
+        item without a widget. */
     void configureComponent();
     void configureFlexItem();
     void configurePosition();
@@ -182,6 +184,14 @@ protected:
     //==============================================================================
     /** Item constructors fill the table of style colour names and widget colour ids. */
     void setColourTranslation (std::vector<ColourNameEntry> entries);
+
+    /** The widget settings of configureComponent(): id, tooltip, accessibility, title,
+        description, help text and focus order. */
+    void configureWidget (juce::Component& widget);
+
+    /** The visibility binding of configureComponent(): the item follows the property path
+        that "visibility" names (when it names one). */
+    void bindVisibility();
 
     /** Binds a Value to the property path a property names, when it names one. A given
         listener starts listening to the value just before its first binding (a value

@@ -89,21 +89,25 @@ void RadioButtonHandler::parameterValueChanged (int, float)
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
          && juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
-        switchOnFromParameter();
+        followParameter();
         return;
     }
 
     juce::MessageManager::callAsync ([weak = juce::WeakReference<RadioButtonHandler> (this)]
     {
         if (auto* handler = weak.get())
-            handler->switchOnFromParameter();
+            handler->followParameter();
     });
 }
 
-void RadioButtonHandler::switchOnFromParameter()
+void RadioButtonHandler::followParameter()
 {
-    if (parameter != nullptr && parameterHoldsButtonValue())
-        button.setToggleState (true, juce::dontSendNotification);
+    // Off as well as on: the framework's radio switching reaches only sibling buttons, and
+    // each item holds its button apart, so in a group spread over items the button that
+    // held the old value would stay on. Every handler of the parameter hears the change
+    // and sets its own button. No notification, so nothing is written back.
+    if (parameter != nullptr)
+        button.setToggleState (parameterHoldsButtonValue(), juce::dontSendNotification);
 }
 
 //==============================================================================

@@ -21,10 +21,10 @@ namespace tavrin
     sits in; other groups, and buttons of group 0, are left alone.
 
     Bound to a parameter, a click sets the parameter to the button's value (as one
-    gesture), and the button is switched on whenever the parameter takes that value. A
-    parameter change never switches a button off: that is left to the radio group. The
-    button is touched on the message thread only; a change arriving on another thread is
-    passed there.
+    gesture), and at every change of the parameter the button is switched on when the
+    parameter holds that value and off when it does not, without notification (so nothing
+    goes back to the parameter). The button is touched on the message thread only; a
+    change arriving on another thread is passed there.
 
     The handler takes its button out of the list when it goes, so the list never holds a
     button that no longer exists.
@@ -56,7 +56,7 @@ public:
 
 private:
     bool parameterHoldsButtonValue() const;
-    void switchOnFromParameter();
+    void followParameter();
 
     juce::Button& button;
     std::vector<juce::Button*>& radioList;

@@ -52,7 +52,11 @@ juce::Component* LabelItem::innerComponent()
 //==============================================================================
 void LabelItem::applyProperties()
 {
-    applyText();
+    // While it is configured the label holds a text of its own: the steps below set its
+    // text ("text", then the parameter's) and must not write it into a shared value.
+    detachText();
+    label.setText (getProperty (IDs::text).toString(), juce::dontSendNotification);
+
     applyJustification();
     label.setFont (fontOfItemSize (*this));
     label.setEditable (readBoolean (getProperty (IDs::editable)), false, false);
@@ -61,6 +65,7 @@ void LabelItem::applyProperties()
         if (auto* parameter = getGuiState().findParameter (parameterId))
             tieToParameter (*parameter);
 
+    bindText();
     applyEditorInsets();
 
     if (auto action = findTriggerProperty (*this, IDs::onTextChange))
@@ -91,33 +96,34 @@ void LabelItem::tieToParameter (juce::RangedAudioParameter& parameter)
     parameterAttachment->sendInitialUpdate();
 }
 
-void LabelItem::applyText()
+void LabelItem::detachText()
 {
-    const auto text = getProperty (IDs::text).toString();
+    // Unbinding keeps the shared value as it is, and the label the text it showed.
+    if (boundPath.isNotEmpty())
+    {
+        label.getTextValue().referTo (juce::Value (juce::var (label.getText())));
+        boundPath.clear();
+    }
+}
+
+void LabelItem::bindText()
+{
     const auto path = getProperty (IDs::value).toString();
 
     if (path.isEmpty())
-    {
-        // Unbinding keeps the shared value as it is: the label takes a text value of its
-        // own before it shows "text" again.
-        if (boundPath.isNotEmpty())
-        {
-            label.getTextValue().referTo (juce::Value (juce::var (label.getText())));
-            boundPath.clear();
-        }
-
-        label.setText (text, juce::dontSendNotification);
         return;
-    }
 
-    // Bound: the shared value is the text. Setting "text" on the label here would write
-    // it through the binding and undo whatever the user or the program had put there, at
-    // every configuration; "text" only starts a value that nobody has set yet.
+    // The shared value is the text, and the label shows what the user or the program put
+    // there; "text" only starts a value that nobody has set yet.
     auto shared = getGuiState().valueForPropertyPath (path);
 
-    if (shared.getValue().isVoid() && text.isNotEmpty())
+    if (const auto text = getProperty (IDs::text).toString(); shared.getValue().isVoid() && text.isNotEmpty())
         shared = text;
 
+    // The label takes the shared text before it refers to it, so the binding itself is no
+    // change of its text: a change would run onTextChange, which for a label tied to a
+    // parameter sends the shared text to the parameter.
+    label.setText (shared.toString(), juce::dontSendNotification);
     label.getTextValue().referTo (shared);
     boundPath = path;
 }

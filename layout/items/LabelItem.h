@@ -58,6 +58,12 @@ private:
     configured again. A text the program sets directly on an unbound label stays until
     the next configuration sets "text" again.
 
+    "parameter" ties the label to a parameter of the GUI state before "value" binds it,
+    so with both the label shows the shared value when configured, and configuring writes
+    neither the parameter's text into the path nor the path's text into the parameter.
+    Afterwards each parameter change shows in the label (and so in the shared value), and
+    an edit goes to the parameter.
+
     Programs find the label by id and use it as a juce::Label:
 
     @code
@@ -81,7 +87,8 @@ public:
     CustomLabel& getLabel() noexcept                      { return label; }
 
 private:
-    void applyText();
+    void detachText();
+    void bindText();
     void applyJustification();
     void applyEditorInsets();
     void tieToParameter (juce::RangedAudioParameter& parameter);

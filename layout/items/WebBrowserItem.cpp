@@ -16,6 +16,14 @@ void WebBrowserItem::Browser::pageFinishedLoading (const juce::String& url)
         onPageFinishedLoading (url);
 }
 
+void WebBrowserItem::Browser::visibilityChanged()
+{
+    juce::WebBrowserComponent::visibilityChanged();
+
+    if (onVisibilityChanged != nullptr)
+        onVisibilityChanged();
+}
+
 //==============================================================================
 WebBrowserItem::WebBrowserItem (GuiBuilder& builderToUse, const juce::ValueTree& node)
     : GuiItem (builderToUse, node)
@@ -35,23 +43,52 @@ WebBrowserItem::Browser& WebBrowserItem::getBrowser()
     {
         browser = std::make_unique<Browser>();
         browser->setOpaque (true);
-        addAndMakeVisible (*browser);
+        browser->setVisible (true);
+        browser->onVisibilityChanged = [this] { placeBrowser(); };
 
-        // What a configuration gave the item reaches the new browser as it would have.
-        configureComponent();
+        // Every step of the last configuration that needed the widget reaches the new
+        // browser now (the visibility binding, the item's own, is already in place).
+        configureWidget (*browser);
         applyColours();
         applyProperties();
         setEditing (builder.isEditModeOn());
         resized();
+        placeBrowser();
     }
 
     return *browser;
+}
+
+void WebBrowserItem::setEditing (bool shouldEdit)
+{
+    GuiItem::setEditing (shouldEdit);
+    editing = shouldEdit;
+    placeBrowser();
 }
 
 void WebBrowserItem::makeBrowserIfShowing()
 {
     if (browser == nullptr && isShowing())
         getBrowser();
+    else
+        placeBrowser();
+}
+
+void WebBrowserItem::placeBrowser()
+{
+    if (browser == nullptr)
+        return;
+
+    // Taken out of the item, the framework takes the system's window off the screen, which
+    // hiding the component does not do everywhere. At the back when it returns, behind an
+    // edit-mode frame.
+    const auto toBeSeen = isShowing() && browser->isVisible() && ! editing;
+    const auto inTheItem = browser->getParentComponent() == this;
+
+    if (toBeSeen && ! inTheItem)
+        addChildComponent (*browser, 0);
+    else if (! toBeSeen && inTheItem)
+        removeChildComponent (browser.get());
 }
 
 WebBrowserItem::ShowingWatcher::ShowingWatcher (WebBrowserItem& item)
@@ -64,8 +101,16 @@ void WebBrowserItem::ShowingWatcher::componentVisibilityChanged()   { owner.make
 
 void WebBrowserItem::applyProperties()
 {
-    if (browser != nullptr)
-        browser->goToURL (getProperty (IDs::url).toString());
+    if (browser == nullptr)
+    {
+        // Without a widget the component step of the configuration skipped the visibility
+        // binding too. It shows and hides the item itself, and a show is what makes the
+        // browser, so it cannot wait for one.
+        bindVisibility();
+        return;
+    }
+
+    browser->goToURL (getProperty (IDs::url).toString());
 }
 
 } // namespace tavrin

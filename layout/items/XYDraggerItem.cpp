@@ -80,6 +80,11 @@ void XYDragComponent::updateHover (juce::Point<int> mouse)
 
 bool XYDragComponent::hitTest (int x, int y)
 {
+    // The framework reads the intercept flags in the test this one replaces: without
+    // asking it first, a pad told to take no clicks (edit mode) would take them anyway.
+    if (! juce::Component::hitTest (x, y))
+        return false;
+
     if (jumpToClick)
         return true;
 

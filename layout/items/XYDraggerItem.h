@@ -17,7 +17,8 @@ namespace tavrin
     follows the mouse.
 
     Only the handle and the lines take clicks, unless jump-to-click is on: then a click
-    anywhere moves the handle there.
+    anywhere moves the handle there. A pad told to take no clicks on itself
+    (setInterceptsMouseClicks, as edit mode does) takes none at all.
 
     @see XYDraggerItem, ParameterAttachment
 */

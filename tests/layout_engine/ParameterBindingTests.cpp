@@ -86,11 +86,13 @@ TEST (RadioButtonHandlerTest, ClicksSetTheParameterAndSwitchOffTheirGroupOnly)
     EXPECT_TRUE (buttons[3].getToggleState());
     EXPECT_FLOAT_EQ (2.0f, processor.gain->get());
 
-    // A parameter change switches its button on but leaves the others as they are.
-    buttons[1].setToggleState (true, juce::dontSendNotification);
+    // A parameter change switches on the button of its value and off the others bound
+    // to it; a button bound to none keeps its state.
     setPlain (*processor.gain, 1.0f);
     EXPECT_TRUE (buttons[0].getToggleState());
-    EXPECT_TRUE (buttons[1].getToggleState());
+    EXPECT_FALSE (buttons[1].getToggleState());
+    EXPECT_FALSE (buttons[2].getToggleState());
+    EXPECT_TRUE (buttons[3].getToggleState());
 
     // The list forgets every button whose handler is gone.
     handlers.clear();

@@ -10,6 +10,7 @@
 #include "layout/items/ToggleButtonItem.h"
 #include "tests/support/TestProcessor.h"
 
+#include <atomic>
 #include <thread>
 
 namespace tavrin::test
@@ -266,6 +267,53 @@ TEST (ParameterBindings, WidgetsFollowTheirParametersFromAnyThreadWithoutLosingT
             && two.getToggleState() && level.getText().startsWith ("0.25");
     }, 5000)) << slider.getValue() << " " << toggle.getToggleState() << " " << combo.getSelectedId()
               << " " << two.getToggleState() << " " << level.getText();
+}
+
+// Host automation (or any other thread) moves the parameter of a radio group whose
+// buttons sit in two containers: only the button of the new value shows on, and showing
+// it writes nothing back.
+TEST (RadioGroups, AParameterMovedFromOutsideShowsOnlyTheButtonOfItsValueAcrossContainers)
+{
+    ProcessorPanel panel ("<View><ToggleButton id=\"five\" parameter=\"gain\" button-radio-value=\"5\" button-radio-group=\"3\"/></View>"
+                          "<View><TextButton id=\"seven\" parameter=\"gain\" button-radio-value=\"7\" button-radio-group=\"3\"/></View>");
+    auto& five = panel.builder.findItemById<ToggleButtonItem> ("five")->getButton();
+    auto& seven = panel.builder.findItemById<TextButtonItem> ("seven")->getButton();
+    ASSERT_NE (five.findParentComponentOfClass<Container>(), seven.findParentComponentOfClass<Container>());
+
+    struct Changes  : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override     { ++count; }
+        void parameterGestureChanged (int, bool) override    {}
+        std::atomic<int> count { 0 };
+    } changes;
+
+    panel.processor.gain->addListener (&changes);
+    int clicks = 0;
+    five.onClick = seven.onClick = [&clicks] { ++clicks; };
+
+    const auto fromAnotherThread = [&] (float plain)
+    {
+        std::thread host ([&] { panel.processor.gain->setValueNotifyingHost (panel.processor.gain->convertTo0to1 (plain)); });
+        host.join();
+    };
+
+    fromAnotherThread (7.0f);
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return seven.getToggleState() && ! five.getToggleState(); }, 3000));
+
+    fromAnotherThread (5.0f);
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return five.getToggleState() && ! seven.getToggleState(); }, 3000))
+        << five.getToggleState() << " " << seven.getToggleState();
+
+    // A value that no button stands for leaves none on (here on the message thread).
+    panel.processor.gain->setValueNotifyingHost (panel.processor.gain->convertTo0to1 (6.0f));
+    EXPECT_FALSE (five.getToggleState());
+    EXPECT_FALSE (seven.getToggleState());
+
+    deliverMessages();
+    EXPECT_EQ (3, changes.count.load());
+    EXPECT_EQ (0, clicks);
+    EXPECT_FLOAT_EQ (6.0f, panel.processor.gain->get());
+    panel.processor.gain->removeListener (&changes);
 }
 
 TEST (ParameterBindings, OperatingTheWidgetsMovesTheParameters)

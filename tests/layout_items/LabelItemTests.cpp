@@ -4,7 +4,11 @@
 
 #include "ItemTestSupport.h"
 
+#include "layout/engine/ProcessorState.h"
 #include "layout/items/LabelItem.h"
+#include "tests/support/TestProcessor.h"
+
+#include <thread>
 
 namespace tavrin::test
 {
@@ -139,6 +143,58 @@ TEST (LabelItem, UnboundLabelShowsItsTextAtEveryConfiguration)
 
     EXPECT_EQ (bound.item<LabelItem> ("l").getLabel().getText(), "own");
     EXPECT_EQ (bound.state.valueForPropertyPath ("shared").toString(), "kept");
+}
+
+// "parameter" and "value" together: the label is tied to the parameter first and bound
+// to the path after, so it shows the shared value, and configuring it moves no text
+// between the two. After that the parameter's changes show in the shared text, and an
+// edit of the label moves the parameter.
+TEST (LabelItem, TiedToAParameterAndBoundToAPathConfigurationMovesNoTextBetweenThem)
+{
+    const struct { const char* shared; } cases[] = { { "hello" }, { nullptr } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shared != nullptr ? c.shared : "(never set)");
+
+        struct Panel
+        {
+            zrv51test::TestProcessor processor;
+            PanelParent parent;
+            ProcessorState state { processor };
+            GuiBuilder builder { state };
+        } panel;
+
+        installLayoutItems();
+        panel.parent.setSize (200, 60);
+        panel.builder.registerStandardLookAndFeels();
+        panel.builder.registerStandardFactories();
+        panel.state.loadGuiXml (layoutWith ("<Label id=\"tied\" parameter=\"level\" value=\"shared:text\"/>"
+                                            "<Label id=\"other\" value=\"shared:text\"/>").toRawUTF8());
+
+        if (c.shared != nullptr)
+            panel.state.valueForPropertyPath ("shared:text") = c.shared;
+
+        panel.builder.buildUnderParent (panel.parent);
+        panel.builder.getRootItem()->configureItem();
+        deliverMessages();
+
+        auto& tied = panel.builder.findItemById<LabelItem> ("tied")->getLabel();
+        auto& other = panel.builder.findItemById<LabelItem> ("other")->getLabel();
+        const juce::String expected (c.shared != nullptr ? c.shared : "");
+
+        EXPECT_EQ (panel.state.valueForPropertyPath ("shared:text").toString(), expected);
+        EXPECT_EQ (tied.getText(), expected);
+        EXPECT_FLOAT_EQ (panel.processor.level->get(), 0.5f);
+
+        std::thread host ([&] { panel.processor.level->setValueNotifyingHost (0.25f); });
+        host.join();
+        EXPECT_TRUE (deliverMessagesUntil ([&] { return tied.getText().startsWith ("0.25") && other.getText() == tied.getText(); }, 3000))
+            << tied.getText() << " / " << other.getText();
+
+        tied.setText ("0.75", juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (panel.processor.level->get(), 0.75f);
+    }
 }
 
 TEST (LabelItem, TextChangeRunsTheNamedTrigger)

@@ -107,6 +107,27 @@ TEST (CustomBarLookAndFeel, StylesAndTheirBoxes)
     EXPECT_EQ (juce::Rectangle<int> (0, 71, 90, 29), CustomBarLookAndFeel::boxToRectangle (look.getTabStyles()[2].textBox));
 }
 
+/** The tab look's three background pictures, by state: normal red, over green, down
+    blue (the fixtures' button pictures under the names the look asks for). */
+struct TabBackgrounds  : ResourceProvider
+{
+    StoredResource findResource (const juce::String& name) const override
+    {
+        const auto& fixtures = FixtureResources::get();
+
+        if (name == "tabNormalBackground_png")  return fixtures.findResource ("button_normal_png");
+        if (name == "tabOverBackground_png")    return fixtures.findResource ("button_over_png");
+        if (name == "tabDownBackground_png")    return fixtures.findResource ("button_down_png");
+
+        return {};
+    }
+
+    juce::StringArray listResourceNames() const override
+    {
+        return { "tabNormalBackground_png", "tabOverBackground_png", "tabDownBackground_png" };
+    }
+};
+
 TEST (CustomBarLookAndFeel, ATabbedContainerHandsItsBarOverAndTheLookForgetsItWhenItGoes)
 {
     ItemPanel panel ("<layout><View display=\"tabbed\" tabbed-orientation=\"tabs-left\" tabbed-removedistance=\"100\""
@@ -126,11 +147,19 @@ TEST (CustomBarLookAndFeel, ATabbedContainerHandsItsBarOverAndTheLookForgetsItWh
     EXPECT_EQ (nullptr, root->getTabBar());
     EXPECT_EQ (nullptr, look->getTabBar());
 
+    // With no bar to ask, the look draws no tab as selected: the current tab of another
+    // bar gets the normal background picture, not the down one.
+    TabBackgrounds backgrounds;
+    ScopedResources resources (backgrounds);
     juce::TabbedButtonBar other (juce::TabbedButtonBar::TabsAtLeft);
     other.setLookAndFeel (look);
     other.addTab ("x", {}, -1);
     other.setBounds (0, 0, 100, 200);
-    renderComponent (other);   // no bar to ask for the selection: nothing is selected
+    other.setCurrentTabIndex (0, false);
+
+    const auto tab = other.getTabButton (0)->getBounds();
+    const auto image = renderComponent (other);
+    EXPECT_TRUE (pixelIs (image, tab.getX() + 10, tab.getY() + 10, juce::Colour (200, 0, 0)));
     other.setLookAndFeel (nullptr);
 }
 
@@ -158,30 +187,46 @@ TEST (CustomTextEditor, AOnePixelOutlineWhoseColourFollowsTheFocus)
     EXPECT_EQ (juce::Colour (0xff00ff00), edge);
     EXPECT_EQ (juce::Colour (0xff000000), inside);
 
-    const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
-
-    if (display.isNotEmpty())
-    {
-        window.addToDesktop (0);
-        window.setVisible (true);
-        editor.grabKeyboardFocus();
-
-        if (deliverMessagesUntil ([&] { return editor.hasKeyboardFocus (true); }, 3000))
-        {
-            std::tie (edge, inside) = outline();
-            EXPECT_EQ (juce::Colour (0xffff0000), edge);
-            EXPECT_EQ (juce::Colour (0xff000000), inside);
-
-            editor.setReadOnly (true);
-            EXPECT_EQ (juce::Colour (0xff00ff00), outline().first);
-            editor.setReadOnly (false);
-        }
-
-        window.removeFromDesktop();
-    }
-
+    // Disabled: no outline at all.
     window.setEnabled (false);
     EXPECT_EQ (juce::Colour (0xff000000), outline().first);
+    window.setEnabled (true);
+
+    // The keyboard focus needs a window on a display.
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    {
+        editor.setLookAndFeel (nullptr);
+        GTEST_SKIP() << "the focused outline needs a display";
+    }
+
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    // The window takes the focus only once the server has mapped it, so the editor asks
+    // again until it has it.
+    bool focused = false;
+
+    for (int attempt = 0; attempt < 20 && ! focused; ++attempt)
+    {
+        editor.grabKeyboardFocus();
+        focused = deliverMessagesUntil ([&] { return editor.hasKeyboardFocus (true); }, 500);
+    }
+
+    EXPECT_TRUE (focused);
+
+    if (focused)
+    {
+        std::tie (edge, inside) = outline();
+        EXPECT_EQ (juce::Colour (0xffff0000), edge);
+        EXPECT_EQ (juce::Colour (0xff000000), inside);
+
+        // Read-only, a focused editor keeps the plain outline colour.
+        editor.setReadOnly (true);
+        EXPECT_EQ (juce::Colour (0xff00ff00), outline().first);
+        editor.setReadOnly (false);
+    }
+
+    window.removeFromDesktop();
     editor.setLookAndFeel (nullptr);
 }
 

@@ -1,9 +1,14 @@
 // The web view item on a real display: a layout's web view loads a local page, loads it
-// again at every configuration, and follows a link that the pointer clicks.
+// again at every configuration, follows a link that the pointer clicks, shows and hides
+// with its binding (also before its browser exists), and gives way to the item in edit
+// mode.
 
 #include "PointerInput.h"
 
+#include "layout/engine/Vocabulary.h"
 #include "layout/items/WebBrowserItem.h"
+
+#include <algorithm>
 
 namespace tavrin::test
 {
@@ -85,6 +90,158 @@ TEST (WebBrowserItem, StartsItsBrowserWhenFirstShown)
     bool loaded = false;
     item.getBrowser().onPageFinishedLoading = [&] (const juce::String& url) { loaded = loaded || url.endsWith ("/first.html"); };
     EXPECT_TRUE (deliverMessagesUntil ([&] { return loaded; }, 30000));
+}
+
+/** The colour the screen shows at a point of a component: a screenshot of the X server's
+    root window, so the browser's own window counts as the user sees it. */
+juce::Colour colourOnTheScreen (const juce::Component& component, juce::Point<int> local)
+{
+    const auto p = screenPointOf (component, local);
+    const juce::TemporaryFile file (".png");
+    juce::ChildProcess shot;
+
+    if (! shot.start (juce::StringArray { "import", "-window", "root", "-crop", "1x1+" + juce::String (p.x) + "+" + juce::String (p.y),
+                                          file.getFile().getFullPathName() })
+         || ! shot.waitForProcessToFinish (10000))
+        return {};
+
+    const auto image = juce::ImageFileFormat::loadFrom (file.getFile());
+    return image.isValid() ? image.getPixelAt (0, 0) : juce::Colour();
+}
+
+const juce::Colour firstPageColour (0xff22aa66), secondPageColour (0xffaa2266);
+
+/** Runs the message loop until the screen shows (or no longer shows) a colour at the
+    centre of a component. */
+bool waitUntilTheScreenShows (const juce::Component& component, juce::Colour colour, bool shown = true)
+{
+    return deliverMessagesUntil ([&] { return colourNear (colourOnTheScreen (component, component.getLocalBounds().getCentre()), colour, 12) == shown; },
+                                 10000);
+}
+
+/** Puts a panel's parent on the desktop without running the message loop, so that a
+    browser made by the show is there, and has loaded nothing, when this returns. */
+void putOnTheDesktop (juce::Component& parent, juce::Point<int> topLeft)
+{
+    parent.setOpaque (true);
+    parent.addToDesktop (0);
+    parent.setTopLeftPosition (topLeft);
+    parent.setVisible (true);
+}
+
+// A web view configured before its first show has no browser yet. It follows its
+// "visibility" binding all the same, and the browser that its show makes goes to the
+// "url" the item has by then, as with a web view shown from the start.
+TEST (WebBrowserItem, ConfiguredBeforeItsFirstShowItBehavesAsOneShownFromTheStart)
+{
+    if (! canUseThePointer())
+        GTEST_SKIP() << "needs an X display and xdotool";
+
+    BrowserStartsAsInTheProgram standalone;
+    LocalPages pages;
+
+    for (const auto shownFromTheStart : { true, false })
+    {
+        SCOPED_TRACE (shownFromTheStart ? "shown from the start" : "configured while hidden");
+
+        // "web:show" is never set before the checks below set it.
+        ItemPanel panel (layoutWith ("<WebBrowserComponent id=\"web\" url=\"" + pages.urlOf ("first.html")
+                                     + "\" visibility=\"web:show\"/>"), 320, 200);
+        auto& item = panel.item<WebBrowserItem> ("web");
+        auto show = panel.state.valueForPropertyPath ("web:show");
+
+        juce::StringArray finished;
+        const auto loaded = [&] (const juce::String& name)
+        {
+            return std::any_of (finished.begin(), finished.end(), [&] (const juce::String& url) { return url.endsWith ("/" + name); });
+        };
+
+        const auto showTheWindow = [&]
+        {
+            putOnTheDesktop (panel.parent, { 380, 320 });
+            ASSERT_TRUE (item.hasBrowser());
+            item.getBrowser().onPageFinishedLoading = [&] (const juce::String& url) { finished.add (url); };
+        };
+
+        if (shownFromTheStart)
+        {
+            showTheWindow();
+
+            // Freshly built, it shows whatever its binding reads.
+            EXPECT_TRUE (item.isVisible());
+            EXPECT_TRUE (deliverMessagesUntil ([&] { return loaded ("first.html"); }, 30000))
+                << finished.joinIntoString (", ");
+        }
+
+        // A new "url" configures the item again, which applies the binding: the path was
+        // never set, so the item hides; setting it shows the item.
+        juce::ValueTree (item.getConfigNode()).setProperty (IDs::url, pages.urlOf ("second.html"), nullptr);
+        EXPECT_FALSE (item.isVisible());
+
+        show = true;
+        EXPECT_TRUE (deliverMessagesUntil ([&] { return item.isVisible(); }, 5000));
+
+        if (! shownFromTheStart)
+        {
+            EXPECT_FALSE (item.hasBrowser());
+            showTheWindow();
+        }
+
+        EXPECT_TRUE (deliverMessagesUntil ([&] { return loaded ("second.html"); }, 30000))
+            << finished.joinIntoString (", ");
+        EXPECT_FALSE (item.getBrowser().getBounds().isEmpty());
+        EXPECT_TRUE (waitUntilTheScreenShows (item, secondPageColour));
+
+        // Hidden by the binding, the page leaves the screen too (the browser is a window
+        // of the system's own), and it comes back with the item.
+        show = false;
+        EXPECT_TRUE (deliverMessagesUntil ([&] { return ! item.isVisible(); }, 5000));
+        EXPECT_TRUE (waitUntilTheScreenShows (item, secondPageColour, false));
+
+        show = true;
+        EXPECT_TRUE (deliverMessagesUntil ([&] { return item.isVisible() && item.getBrowser().isShowing(); }, 5000));
+        EXPECT_TRUE (waitUntilTheScreenShows (item, secondPageColour));
+    }
+}
+
+// The browser is a window of the system's own, which takes every click on it whatever
+// the framework's hit test says; in edit mode it leaves the screen, so that, as on any
+// other item, a click selects the item.
+TEST (WebBrowserItem, InEditModeItsPageGivesWayAndAClickSelectsTheItem)
+{
+    if (! canUseThePointer())
+        GTEST_SKIP() << "needs an X display and xdotool";
+
+    BrowserStartsAsInTheProgram standalone;
+    LocalPages pages;
+
+    // Away from the window's centre, where the pointer goes to see that the window shows:
+    // over the browser's own window the framework would not see it.
+    ItemPanel panel (layoutWith ("<WebBrowserComponent id=\"web\" url=\"" + pages.urlOf ("first.html")
+                                 + "\" pos-x=\"20\" pos-y=\"20\" pos-width=\"120\" pos-height=\"60\"/>"), 320, 200);
+    auto& item = panel.item<WebBrowserItem> ("web");
+    auto& browser = item.getBrowser();
+
+    bool loaded = false;
+    browser.onPageFinishedLoading = [&] (const juce::String&) { loaded = true; };
+    ASSERT_TRUE (showOnTheDesktop (panel.parent, { 60, 560 }));
+    ASSERT_TRUE (deliverMessagesUntil ([&] { return loaded; }, 30000));
+    ASSERT_TRUE (waitUntilTheScreenShows (item, firstPageColour));
+
+    panel.builder.setEditMode (true);
+    EXPECT_TRUE (waitUntilTheScreenShows (item, firstPageColour, false));
+
+    ASSERT_TRUE (clickWithThePointer (item, { 50, 30 }));
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return panel.builder.getSelectedNode() == item.getConfigNode(); }, 5000));
+
+    // Edit mode over, the page is back. (No drag here: each step of one writes the
+    // position, and every configuration loads the page again; the framework's browser
+    // can hang when it is deleted while a load's news is on its way, and the drag of an
+    // item is the same for every item type.)
+    panel.builder.setEditMode (false);
+    EXPECT_TRUE (browser.isShowing());
+    EXPECT_EQ (browser.getBounds(), item.getLocalBounds());
+    EXPECT_TRUE (waitUntilTheScreenShows (item, firstPageColour));
 }
 
 TEST (WebBrowserItem, LoadsTheLayoutsPageAtEveryConfigurationAndFollowsAClickedLink)
