@@ -4,7 +4,6 @@
 
 #include "PointerInput.h"
 
-#include "layout/items/AudioLayoutItems.h"
 #include "layout/items/XYDraggerItem.h"
 
 namespace tavrin::test
@@ -39,7 +38,6 @@ TEST (ItemEditMode, NoWidgetOfAnyItemTypeTakesAClick)
         ++index;
     }
 
-    installAudioLayoutItems();
     ItemPanel panel (layoutWith (children), 400, 240);
     panel.parent.setVisible (true);   // the framework finds nothing in a hidden component
 

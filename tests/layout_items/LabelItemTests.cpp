@@ -165,7 +165,6 @@ TEST (LabelItem, TiedToAParameterAndBoundToAPathConfigurationMovesNoTextBetweenT
             GuiBuilder builder { state };
         } panel;
 
-        installLayoutItems();
         panel.parent.setSize (200, 60);
         panel.builder.registerStandardLookAndFeels();
         panel.builder.registerStandardFactories();
