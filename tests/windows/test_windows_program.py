@@ -45,6 +45,41 @@ def is_orange(rgb):
     return r > 200 and 120 < g < 200 and b < 90
 
 
+def start_under_wine(test, program, env, log_name):
+    """Starts a program of the Windows build under wine from its own folder, its output in
+    the artifacts' log LOG_NAME; the test kills it at its end if it still runs."""
+    env = dict(env)
+    env.pop("LD_PRELOAD", None)
+    log_path = artifacts_folder() / log_name
+    with open(log_path, "wb") as log:
+        process = subprocess.Popen([str(ROOT / "scripts" / "wine-run"), str(program)],
+                                   cwd=program.parent, env=env, stdout=log, stderr=subprocess.STDOUT)
+
+    def end_process():
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    test.addCleanup(end_process)
+    return process, log_path
+
+
+def close_by_clicking(process, click, still_shows=lambda: True):
+    """Clicks a window's close button until the program ends and gives its exit code (None
+    when it never ends). On a busy machine a click can go unanswered under wine, so the
+    close is clicked again while the window still shows (a click on a closing program does
+    nothing)."""
+    for _ in range(6):
+        if process.poll() is not None:
+            return process.returncode
+        click()
+        try:
+            return process.wait(15)
+        except subprocess.TimeoutExpired:
+            if process.poll() is None and not still_shows():
+                return process.wait(30)
+    return None
+
+
 class WindowsProgram(unittest.TestCase):
     def setUp(self):
         self.app = Path(os.environ["ZRV51_WINDOWS_APP"])
@@ -77,62 +112,38 @@ class WindowsProgram(unittest.TestCase):
                    ZRV51_VISIBLE_STATE=windows_path(state.path),
                    # Nothing is served there: the download fails at once, off the network.
                    ZRV51_FIRMWARE_BASE_URL="http://127.0.0.1:9")
-        env.pop("LD_PRELOAD", None)
-        log_path = artifacts_folder() / "windows-program.log"
-        with open(log_path, "wb") as log:
-            process = subprocess.Popen([str(ROOT / "scripts" / "wine-run"), str(self.folder / self.app.name)],
-                                       cwd=self.folder, env=env, stdout=log, stderr=subprocess.STDOUT)
+        process, log_path = start_under_wine(self, self.folder / self.app.name, env, "windows-program.log")
 
-            def end_process():
-                if process.poll() is None:
-                    process.kill()
-                    process.wait()
-            self.addCleanup(end_process)
+        def window():
+            if process.poll() is not None:
+                raise RuntimeError(f"the program exited ({process.returncode}): {log_path.read_text(errors='replace')}")
+            ids = display.run("xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$", check=False).split()
+            return ids[0] if ids else None
 
-            def window():
-                if process.poll() is not None:
-                    raise RuntimeError(f"the program exited ({process.returncode}): {log_path.read_text(errors='replace')}")
-                ids = display.run("xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$", check=False).split()
-                return ids[0] if ids else None
+        # The first start in a new wine prefix also makes the prefix.
+        shown = Window(display, wait_until(window, 120, interval=0.2, what="the window"))
+        self.assertEqual(shown.geometry()[2:], (575, 462))
 
-            # The first start in a new wine prefix also makes the prefix.
-            shown = Window(display, wait_until(window, 120, interval=0.2, what="the window"))
-            self.assertEqual(shown.geometry()[2:], (575, 462))
+        state.wait_for(timeout=30, status="No Link")
+        unlinked = wait_until(lambda: (lambda s: s if not is_orange(s.pixel(*LINK_DOT)) and is_orange(s.pixel(*LOGO))
+                                       else None)(shown.screenshot("windows-no-link")),
+                              10, interval=0.2, what="the unlinked window on the screen")
+        self.assertFalse(is_orange(unlinked.pixel(*NC_SWITCH)))
 
-            state.wait_for(timeout=30, status="No Link")
-            unlinked = wait_until(lambda: (lambda s: s if not is_orange(s.pixel(*LINK_DOT)) and is_orange(s.pixel(*LOGO))
-                                           else None)(shown.screenshot("windows-no-link")),
-                                  10, interval=0.2, what="the unlinked window on the screen")
-            self.assertFalse(is_orange(unlinked.pixel(*NC_SWITCH)))
+        control.send("plug")
+        state.wait_for(timeout=30, status="Linked", firmware="Firmware 1.0.9", noiseCancelling="on")
+        # What the window reports it shows is on the screen too.
+        linked = wait_until(lambda: (lambda s: s if is_orange(s.pixel(*LINK_DOT)) and is_orange(s.pixel(*NC_SWITCH))
+                                     else None)(shown.screenshot("windows-linked")),
+                            10, interval=0.2, what="the linked window on the screen")
+        self.assertTrue(is_orange(linked.pixel(*LOGO)))
 
-            control.send("plug")
-            state.wait_for(timeout=30, status="Linked", firmware="Firmware 1.0.9", noiseCancelling="on")
-            # What the window reports it shows is on the screen too.
-            linked = wait_until(lambda: (lambda s: s if is_orange(s.pixel(*LINK_DOT)) and is_orange(s.pixel(*NC_SWITCH))
-                                         else None)(shown.screenshot("windows-linked")),
-                                10, interval=0.2, what="the linked window on the screen")
-            self.assertTrue(is_orange(linked.pixel(*LOGO)))
+        updater = self.folder / "ZRV51" / "pack" / "RV51.exe"
+        self.assertTrue(updater.is_file())
+        self.assertEqual(updater.read_bytes()[:2], b"MZ")     # a Windows program
 
-            updater = self.folder / "ZRV51" / "pack" / "RV51.exe"
-            self.assertTrue(updater.is_file())
-            self.assertEqual(updater.read_bytes()[:2], b"MZ")     # a Windows program
-
-            # On a busy machine a click can go unanswered under wine: while the window still
-            # shows, the close is clicked again (a click on a closing program does nothing).
-            exit_code = None
-            for _ in range(6):
-                if process.poll() is not None:
-                    exit_code = process.returncode
-                    break
-                shown.click(*CLOSE)
-                try:
-                    exit_code = process.wait(15)
-                    break
-                except subprocess.TimeoutExpired:
-                    if process.poll() is None and not window():
-                        exit_code = process.wait(30)
-                        break
-            self.assertEqual(exit_code, 0, log_path.read_text(errors="replace"))
+        exit_code = close_by_clicking(process, lambda: shown.click(*CLOSE), window)
+        self.assertEqual(exit_code, 0, log_path.read_text(errors="replace"))
 
         settings = [roaming / SETTINGS_FILE for roaming in self.roaming_folders()
                     if (roaming / SETTINGS_FILE).is_file()]
@@ -152,62 +163,44 @@ class WindowsWebView(unittest.TestCase):
         self.addCleanup(display.stop)
 
         env = dict(os.environ, DISPLAY=display.name, ZRV51_WINEPREFIX=str(prefix))
-        env.pop("LD_PRELOAD", None)
-        log_path = artifacts_folder() / "windows-web-view.log"
-        with open(log_path, "wb") as log:
-            process = subprocess.Popen([str(ROOT / "scripts" / "wine-run"), str(host)],
-                                       cwd=host.parent, env=env, stdout=log, stderr=subprocess.STDOUT)
+        process, log_path = start_under_wine(self, host, env, "windows-web-view.log")
 
-            def end_process():
-                if process.poll() is None:
-                    process.kill()
-                    process.wait()
-            self.addCleanup(end_process)
+        def output():
+            return log_path.read_text(errors="replace")
 
-            def output():
-                return log_path.read_text(errors="replace")
+        def other_windows():
+            """Visible windows other than the host's (a download prompt, a crash dialog),
+            leaving out wine's own note while it makes a new prefix."""
+            names = display.run("xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@",
+                                check=False).splitlines()
+            return [n for n in names if n.strip() and n not in (self.HOST_TITLE, WINE_PREFIX_NOTE)]
 
-            def other_windows():
-                """Visible windows other than the host's (a download prompt, a crash dialog),
-                leaving out wine's own note while it makes a new prefix."""
-                names = display.run("xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@",
-                                    check=False).splitlines()
-                return [n for n in names if n.strip() and n not in (self.HOST_TITLE, WINE_PREFIX_NOTE)]
+        def shown():
+            if process.poll() is not None:
+                raise RuntimeError(f"the host exited ({process.returncode}): {output()}")
+            others = other_windows()
+            if others:
+                display.screenshot("windows-web-view-other-window")
+                self.fail(f"a window other than the host's showed: {others}\n{output()}")
+            return "close button at" in output()
 
-            def shown():
-                if process.poll() is not None:
-                    raise RuntimeError(f"the host exited ({process.returncode}): {output()}")
-                others = other_windows()
-                if others:
-                    display.screenshot("windows-web-view-other-window")
-                    self.fail(f"a window other than the host's showed: {others}\n{output()}")
-                return "close button at" in output()
+        # The first start in a new wine prefix also makes the prefix.
+        wait_until(shown, 180, interval=0.2, what="the web view's window")
+        text = output()
+        self.assertIn("item: tavrin::WebBrowserItem\n", text)
+        self.assertRegex(text, r"browser: the system's control, open, \d+ x \d+\n")
+        self.assertIn("configured again\n", text)
 
-            # The first start in a new wine prefix also makes the prefix.
-            wait_until(shown, 180, interval=0.2, what="the web view's window")
-            text = output()
-            self.assertIn("item: tavrin::WebBrowserItem\n", text)
-            self.assertRegex(text, r"browser: the system's control, open, \d+ x \d+\n")
-            self.assertIn("configured again\n", text)
+        window_id = display.run("xdotool", "search", "--onlyvisible", "--name", f"^{self.HOST_TITLE}$").split()[0]
+        window = Window(display, window_id)
+        window.screenshot("windows-web-view")
+        self.assertEqual(other_windows(), [])
 
-            window_id = display.run("xdotool", "search", "--onlyvisible", "--name", f"^{self.HOST_TITLE}$").split()[0]
-            window = Window(display, window_id)
-            window.screenshot("windows-web-view")
-            self.assertEqual(other_windows(), [])
-
-            # Closed as a user closes it: a click on its close button (clicked again while the
-            # window still shows, as a busy machine can leave a click unanswered under wine).
-            x, y = (int(v) for v in text.split("close button at ")[1].split()[0].split(","))
-            exit_code = None
-            for _ in range(6):
-                display.run("xdotool", "mousemove", str(x), str(y), "click", "1")
-                try:
-                    exit_code = process.wait(15)
-                    break
-                except subprocess.TimeoutExpired:
-                    pass
-            self.assertEqual(exit_code, 0, output())
-            self.assertIn("closed\n", output())
+        # Closed as a user closes it: a click on its close button.
+        x, y = (int(v) for v in text.split("close button at ")[1].split()[0].split(","))
+        exit_code = close_by_clicking(process, lambda: display.run("xdotool", "mousemove", str(x), str(y), "click", "1"))
+        self.assertEqual(exit_code, 0, output())
+        self.assertIn("closed\n", output())
 
 
 if __name__ == "__main__":
