@@ -85,12 +85,15 @@ public:
         return deliverMessagesUntil ([&] { return seen && position == logical; }, 10000);
     }
 
+    /** How many releases of a button the framework has handled in the windows. */
+    int releases() const   { return released; }
+
 private:
     void mouseEnter (const juce::MouseEvent& e) override   { handled (e.getScreenPosition()); }
     void mouseMove (const juce::MouseEvent& e) override    { handled (e.getScreenPosition()); }
     void mouseDown (const juce::MouseEvent& e) override    { handled (e.getScreenPosition()); }
     void mouseDrag (const juce::MouseEvent& e) override    { handled (dragPosition (e)); }
-    void mouseUp (const juce::MouseEvent& e) override      { handled (dragPosition (e)); }
+    void mouseUp (const juce::MouseEvent& e) override      { handled (dragPosition (e)); ++released; }
 
     static juce::Point<int> dragPosition (const juce::MouseEvent& e)
     {
@@ -106,6 +109,7 @@ private:
     juce::Array<juce::Component::SafePointer<juce::Component>> windows;
     juce::Point<int> position;
     bool seen = false;
+    int released = 0;
 };
 
 /** Presses at one point of a component, moves in steps to another (of the same or another
@@ -157,17 +161,17 @@ inline bool dragWithThePointer (const juce::Component& from, juce::Point<int> st
         && moved;
 }
 
-/** Presses and releases at one point of a component. */
+/** Presses and releases at one point of a component, in one run of xdotool, so that the
+    button is down as briefly as in a user's click (the framework takes a press held for
+    300 ms for the start of a drag, which separate runs on a busy machine would make of
+    it), and delivers messages until the framework has handled the release. */
 inline bool clickWithThePointer (const juce::Component& component, juce::Point<int> local, int button = 1)
 {
-    if (! (movePointerTo (component, local) && pressButton (button)))
-        return false;
+    const auto p = screenPointOf (component, local);
+    HandledPointer pointer { &component };
 
-    const auto seenDown = deliverMessagesUntil ([&] { return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 10000);
-
-    return releaseButton (button)
-        && deliverMessagesUntil ([&] { return ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 10000)
-        && seenDown;
+    return runXdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y), "click", juce::String (button) })
+        && deliverMessagesUntil ([&] { return pointer.releases() > 0; }, 10000);
 }
 
 /** Puts a panel's parent on the desktop as a window and waits until it shows. */
