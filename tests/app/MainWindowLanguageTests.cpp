@@ -30,7 +30,18 @@ protected:
         that the drop-down's overlay, once shown, is not entered by it as well. */
     void movePointerAway()
     {
-        juce::Desktop::setMousePosition (window->getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
+        const auto away = window->getScreenBounds().getBottomRight() + juce::Point<int> (40, 40);
+        juce::Desktop::setMousePosition (away);
+
+        // Each time a component shows or hides, the framework sends a move to where the
+        // pointer was last seen in one of this process's windows, which can be a point
+        // inside this window left from an earlier test (with the pointer away already the
+        // server sends nothing new), and would open or close the drop-down by itself. The
+        // window is told of the pointer where it now is, as the server would tell it.
+        if (auto* peer = window->getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (away.toFloat()), {},
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
 
         // A busy machine hands the window the pointer's leaving late: wait until the
         // window has taken it, so that it cannot close or reopen the drop-down later.
