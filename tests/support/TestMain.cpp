@@ -6,6 +6,9 @@
  #include <juce_gui_basics/juce_gui_basics.h>
  #include <X11/Xlib.h>
 
+ #include <csignal>
+ #include <unistd.h>
+
 // Under a bare X server (no window manager) some of the framework's property queries
 // fail with BadAtom/BadWindow, and Xlib's default handler exits the process. A test
 // has no use for that: note nothing and carry on.
@@ -21,6 +24,13 @@ namespace juce { extern int juce_gtkWebkitMain (int argc, const char* argv[]); }
 static bool runsTheBrowserProcess = false;
 extern "C" int __lsan_is_turned_off()  { return runsTheBrowserProcess ? 1 : 0; }
   #endif
+
+// When a web view goes, the framework asks its browser process to quit, gives it a second
+// and a half and then sends it SIGTERM, waiting until it has *exited*: a process ended by
+// the signal never counts as exited there, so the framework would send and wait for ever.
+// A sanitizer build on a busy machine often takes longer than that to end, so the browser
+// process ends at once, with a plain exit, when it gets the signal.
+static void exitAtTerminate (int)   { _exit (0); }
  #endif
 #endif
 
@@ -33,6 +43,7 @@ int main (int argc, char** argv)
        #if defined (__SANITIZE_ADDRESS__)
         runsTheBrowserProcess = true;
        #endif
+        std::signal (SIGTERM, exitAtTerminate);
         return juce::juce_gtkWebkitMain (argc, (const char**) argv);
     }
    #endif
